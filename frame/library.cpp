@@ -1,0 +1,50 @@
+// Library entry, class registration and the style dispatch of MainTableProc.
+#include "tq3220.h"
+#include "../table/state.h"
+#include "../edit/edit_control.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        DisableThreadLibraryCalls(instance);
+    return TRUE;
+}
+
+static bool TableClassExists(HINSTANCE instance)
+{
+    WNDCLASSA existing;
+    return GetClassInfoA(instance, TQ3220_CLASS, &existing) != 0;
+}
+
+static void RegisterControlClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure, int windowBytes)
+{
+    WNDCLASSA info = {};
+    info.style = style;
+    info.lpfnWndProc = procedure;
+    info.cbWndExtra = windowBytes;
+    info.hInstance = instance;
+    info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    info.lpszClassName = name;
+    RegisterClassA(&info);
+}
+
+extern "C" int WINAPI TB_InitTable(HINSTANCE instance)
+{
+    if (TableClassExists(instance))
+        return 1;
+    const UINT common = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
+    RegisterControlClass(instance, TQ3220_CLASS, common | CS_SAVEBITS, MainTableProc, 16);
+    RegisterControlClass(instance, TQ3220_EDIT_CLASS, common, EditControlProc, 10);
+    return TableClassExists(instance) ? 1 : 0;
+}
+
+extern "C" LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The style is read on every message: a window whose style changes is
+    // from then on handled as the other kind of control.
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (!(style & TBS_HEADING))
+        return TableProc(window, message, wParam, lParam);
+    // Heading strips have no procedure of their own yet.
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,269 @@
+/*
+ * TQ3220 table control library: public interface.
+ *
+ * Call TB_InitTable once with the application's instance, then create child
+ * windows of the class "VORTQ3220". The table holds no cell data: it asks its
+ * notification window (by default its parent) for every cell through
+ * WM_COMMAND notifications that point at one shared CellRecord.
+ *
+ * Plain C, usable from C and C++.
+ */
+#ifndef TQ3220_H
+#define TQ3220_H
+
+#include <windows.h>
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__cplusplus)
+#define TQ_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define TQ_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+#define TQ_STATIC_ASSERT_JOIN2(a, b) a##b
+#define TQ_STATIC_ASSERT_JOIN(a, b) TQ_STATIC_ASSERT_JOIN2(a, b)
+#define TQ_STATIC_ASSERT(cond, msg) typedef char TQ_STATIC_ASSERT_JOIN(tq_assert_, __LINE__)[(cond) ? 1 : -1]
+#endif
+
+/* Window classes */
+#define TQ3220_CLASS      "VORTQ3220"
+#define TQ3220_EDIT_CLASS "VOR_Edit"
+
+/* Styles of a VORTQ3220 window (low word) */
+#define TBS_HEADING     0x0010  /* a heading strip, not a table */
+#define TBS_3D          0x0020  /* heading strips: button-face colours and raised cells */
+#define TBS_ROWHEADING  0x0040  /* with TBS_HEADING: a row heading strip */
+
+/* Table messages */
+#define TBM_SETROWCOUNT        (WM_USER + 110)
+#define TBM_SETCOLCOUNT        (WM_USER + 111)
+#define TBM_SETCOLWIDTH        (WM_USER + 112)
+#define TBM_SETCURROW          (WM_USER + 113)
+#define TBM_SETCURCOL          (WM_USER + 114)
+#define TBM_GETCURROW          (WM_USER + 115)
+#define TBM_ENABLECOLRESIZE    (WM_USER + 116)
+#define TBM_SETROWSPACING      (WM_USER + 118)
+#define TBM_ATTACHHEADING      (WM_USER + 119)
+#define TBM_GETCURCOL          (WM_USER + 127)
+#define TBM_GETCOLWIDTH        (WM_USER + 128)
+#define TBM_GETCELLRECT        (WM_USER + 130)
+#define TBM_GETAVECHARWIDTH    (WM_USER + 131)
+#define TBM_GETTEXTWIDTH       (WM_USER + 132)
+#define TBM_GETROWCOUNT        (WM_USER + 133)
+#define TBM_GETCOLCOUNT        (WM_USER + 134)
+#define TBM_GETHEADING         (WM_USER + 135)
+#define TBM_GETFONT            (WM_USER + 136)
+#define TBM_SETCOLWIDTHCHARS   (WM_USER + 137)
+#define TBM_GETDC              (WM_USER + 138)
+#define TBM_SETCOLLINES        (WM_USER + 140)
+#define TBM_GETCELLRECORD      (WM_USER + 141)
+#define TBM_SETHIGHLIGHT       (WM_USER + 142)
+#define TBM_SETROWLINES        (WM_USER + 143)
+#define TBM_SETROWHEIGHT       (WM_USER + 144)
+#define TBM_GETVISIBLEROWS     (WM_USER + 145)
+#define TBM_SETROWSELECT       (WM_USER + 146)
+#define TBM_SETFRAMEWIDTH      (WM_USER + 147)
+#define TBM_SETDRAGSELECT      (WM_USER + 148)
+#define TBM_SETTOPROW          (WM_USER + 149)
+#define TBM_GETTOPROW          (WM_USER + 150)
+#define TBM_SETREDRAW          (WM_USER + 151)
+#define TBM_SETTEXTMARGIN      (WM_USER + 152)
+#define TBM_SETLINEPEN         (WM_USER + 153)
+#define TBM_GETROWHEIGHT       (WM_USER + 154)
+#define TBM_SETFILLLAST        (WM_USER + 155)
+#define TBM_ACCEPTDROPS        (WM_USER + 156)
+#define TBM_REDRAWROW          (WM_USER + 157)
+#define TBM_GETHITX            (WM_USER + 158)
+#define TBM_GETHITY            (WM_USER + 159)
+#define TBM_GETEDITWINDOW      (WM_USER + 160)
+#define TBM_REDRAWCELL         (WM_USER + 161)
+#define TBM_DRAWRAISED         (WM_USER + 162)
+#define TBM_DRAWSUNKEN         (WM_USER + 163)
+#define TBM_SETNOTIFYWINDOW    (WM_USER + 164)
+#define TBM_ADDROWS            (WM_USER + 165)
+#define TBM_SETBKCOLOR         (WM_USER + 166)
+#define TBM_SETTEXTCOLOR       (WM_USER + 167)
+#define TBM_SETPROPSCROLL      (WM_USER + 168)
+#define TBM_SETCOLCAPACITY     (WM_USER + 169)
+#define TBM_SETTHUMBTRACK      (WM_USER + 170)
+#define TBM_SETHSCROLLLIMIT    (WM_USER + 171)
+#define TBM_SETTRACKMODE       (WM_USER + 172)
+#define TBM_HIDECURROW         (WM_USER + 173)
+#define TBM_SETCLEARMARGIN     (WM_USER + 174)
+#define TBM_SETMULTILINE       (WM_USER + 175)
+#define TBM_SETSHADOWCOLOR     (WM_USER + 176)
+#define TBM_SETLIGHTCOLOR      (WM_USER + 177)
+#define TBM_SETMESSAGEHOOK     (WM_USER + 190)
+#define TBM_GETEDIT            (WM_USER + 200)
+#define TBM_GETEDITTEXT        (WM_USER + 201)
+#define TBM_SETEDITTEXT        (WM_USER + 202)
+
+/* Sub-codes of the WM_USER query message (in wParam) */
+#define TBQ_LINK           101  /* lParam: HeadingLink* to attach a heading, 0 to detach */
+#define TBQ_GETSTATE       102  /* address of the table's state record */
+#define TBQ_GETCELLRECORD  103  /* address of the CellRecord */
+#define TBQ_ISTABLE        104  /* 1 from a table */
+#define TBQ_ACCEPTSDROPS   105  /* the table's drop acceptance flag */
+
+/* Notification codes: high word of wParam of WM_COMMAND to the notification window */
+#define TBN_GETCELL         1144
+#define TBN_ROWCHANGED      1145
+#define TBN_COLCHANGED      1146
+#define TBN_KEY             1148
+#define TBN_LBUTTON         1150
+#define TBN_RBUTTON         1151
+#define TBN_DBLCLK          1152
+#define TBN_ENTER           1153
+#define TBN_CLICKCURRENT    1154
+#define TBN_SETFOCUS        1155
+#define TBN_KILLFOCUS       1156
+#define TBN_SELCHANGED      1157
+#define TBN_DROP            1158
+#define TBN_BEGINRESIZE     1159
+#define TBN_COMMAND         1160
+#define TBN_TOPROWCHANGED   1161
+#define TBN_LEFTCOLCHANGED  1162
+#define TBN_ENDRESIZE       1163
+#define TBN_PASTEND         1164
+#define TBN_PASTSTART       1165
+#define TBN_RESIZING        1166
+#define TBN_TRACK           1167
+#define TBN_KEYDOWN         1168
+#define TBN_EDITKEY         1174
+#define TBN_EDITCHANGE      1175
+#define TBN_EDITEND         1176
+#define TBN_EDITSTART       1177
+#define TBN_MESSAGE         1216
+
+/* CellRecord.flags bits of a TBN_GETCELL answer */
+#define TBF_RAISED     0x0001
+#define TBF_SUNKEN     0x0002
+#define TBF_CHECKED    0x0004
+#define TBF_UNCHECKED  0x0008
+
+/* Edit control messages */
+#define TEM_SETPROMPT     (WM_USER + 100)
+#define TEM_GETPROMPT     (WM_USER + 101)
+#define TEM_GETMASK       (WM_USER + 102)
+#define TEM_SETMASK       (WM_USER + 103)
+#define TEM_GETEXITKEY    (WM_USER + 104)
+#define TEM_SETMARGIN     (WM_USER + 105)
+#define TEM_SETTEXTCOLOR  (WM_USER + 106)
+#define TEM_SETBKCOLOR    (WM_USER + 107)
+
+/* Edit control notifications (high word of wParam of WM_COMMAND) */
+#define TEN_EXITKEY    100
+#define TEN_SETFOCUS   256
+#define TEN_KILLFOCUS  512
+#define TEN_CHANGE     768
+
+/* Edit exit keys (TEM_GETEXITKEY) */
+#define TEK_RETURN    1
+#define TEK_TAB       2
+#define TEK_BACKTAB   3
+#define TEK_UP        4
+#define TEK_DOWN      5
+#define TEK_PAGEUP    6
+#define TEK_PAGEDOWN  7
+#define TEK_ESCAPE    8
+#define TEK_F1        11
+#define TEK_F2        12
+#define TEK_F3        13
+#define TEK_F4        14
+#define TEK_F5        15
+#define TEK_F6        16
+#define TEK_F7        17
+#define TEK_F8        18
+#define TEK_F9        19
+
+/* Edit control styles */
+#define TES_WANTRETURN     0x0100
+#define TES_WANTTAB        0x0200
+#define TES_SELECTONFOCUS  0x0400
+
+/*
+ * The one notification record of the process. Its address comes from
+ * TBM_GETCELLRECORD; its contents are valid only during a notification.
+ * The byte layout is fixed.
+ */
+typedef struct CellRecord {
+    int code;          /* TBN_ code; for TBN_MESSAGE the window message */
+    int param1;
+    int param2;
+    int column;
+    int row;
+    COLORREF textColor;
+    COLORREF backColor;
+    int alignment;     /* 0 left, 2 right, 6 centred */
+    char* text;        /* cell text; points at textBuffer unless repointed */
+    int flags;         /* TBF_ bits */
+    HBITMAP bitmap;
+    int ownerDrawn;
+    HDC hdc;
+    RECT rect;
+    int hitX;
+    int hitY;
+    char textBuffer[1028];
+} CellRecord;
+
+TQ_STATIC_ASSERT(offsetof(CellRecord, code) == 0, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, param1) == 4, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, param2) == 8, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, column) == 12, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, row) == 16, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, textColor) == 20, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, backColor) == 24, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, alignment) == 28, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, text) == 32, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, flags) == 36, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, bitmap) == 40, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, ownerDrawn) == 44, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hdc) == 48, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, rect) == 52, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hitX) == 68, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hitY) == 72, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, textBuffer) == 76, "CellRecord layout");
+TQ_STATIC_ASSERT(sizeof(CellRecord) == 1104, "CellRecord layout");
+
+/* Filled by TBM_GETCELLRECT, in the table's client coordinates. */
+typedef struct CellGeometry {
+    int column;      /* in */
+    int row;         /* in */
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int visibility;  /* 1 wholly left of the right edge, 2 reaches beyond it, 0 row not shown */
+} CellGeometry;
+
+TQ_STATIC_ASSERT(offsetof(CellGeometry, column) == 0, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, row) == 4, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, left) == 8, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, top) == 12, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, right) == 16, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, bottom) == 20, "CellGeometry layout");
+TQ_STATIC_ASSERT(offsetof(CellGeometry, visibility) == 24, "CellGeometry layout");
+TQ_STATIC_ASSERT(sizeof(CellGeometry) == 28, "CellGeometry layout");
+
+/* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table. */
+typedef struct HeadingLink {
+    void* tableState;         /* the table's state record (TBQ_GETSTATE) */
+    CellRecord* cellRecord;
+} HeadingLink;
+
+TQ_STATIC_ASSERT(offsetof(HeadingLink, tableState) == 0, "HeadingLink layout");
+TQ_STATIC_ASSERT(offsetof(HeadingLink, cellRecord) == 4, "HeadingLink layout");
+TQ_STATIC_ASSERT(sizeof(HeadingLink) == 8, "HeadingLink layout");
+
+/* Exported functions (standard calling convention) */
+LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int WINAPI TB_InitTable(HINSTANCE instance);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TQ3220_H */

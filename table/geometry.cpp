@@ -1,0 +1,48 @@
+#include "geometry.h"
+
+int ScrollExtent(int rowCount, int visibleRows)
+{
+    int extent = rowCount - visibleRows;
+    return extent < 1 ? 0 : extent;
+}
+
+int VerticalRangeEnd(int maxTopRow)
+{
+    if (maxTopRow > 100)
+        return 99;
+    return maxTopRow < 1 ? 1 : maxTopRow;
+}
+
+int VerticalThumbPos(int topRow, int maxTopRow)
+{
+    if (maxTopRow <= 100)
+        return topRow;
+    double position = double(topRow) / double(maxTopRow) * 100.0 - 1.0;
+    return position < 0 ? 0 : int(position);
+}
+
+int ThreePositionThumb(int topRow, int rowCount, int visibleRows)
+{
+    if (topRow == 0)
+        return 0;
+    return topRow == rowCount - visibleRows ? 2 : 1;
+}
+
+int MaxLeftColumn(const int* widths, int count, int clientWidth)
+{
+    int sum = 0;
+    for (int column = count - 1; column >= 0; --column) {
+        sum += widths[column];
+        if (sum > clientWidth) {
+            // A last column wider than the window alone would give count,
+            // a view with no column at all; stop at the last column instead.
+            return column + 1 < count ? column + 1 : count - 1;
+        }
+    }
+    return 0;
+}
+
+int WholeRows(int height, int rowHeight)
+{
+    return height - height % rowHeight;
+}

@@ -1,0 +1,295 @@
+#include "messages.h"
+#include "lifecycle.h"
+#include "notify.h"
+#include "scrollbars.h"
+
+static void UpdateVerticalScroll(TableState* table)
+{
+    UpdateVerticalScrollRange(table);
+    UpdateVerticalScrollPos(table);
+}
+
+// Invalidates a window and repaints it before returning.
+static void RepaintNow(HWND window)
+{
+    InvalidateWindow(window);
+    PaintNow(window);
+}
+
+LRESULT SetRowCount(TableState* table, int count)
+{
+    if (count < 0)
+        return table->rowCount;
+    if (table->rowCount == 0)
+        table->currentRow = table->topRow = 0;
+    table->rowCount = count;
+    if (table->currentRow >= count)
+        table->currentRow = count - 1;
+    if (table->topRow >= count)
+        table->topRow = count - 1;
+    if (table->currentRow < 0)
+        table->currentRow = 0;
+    if (table->topRow < 0)
+        table->topRow = 0;
+    if (count == 0)
+        table->currentRow = table->topRow = -1;
+    // The top row is not pulled back to maxTopRow: a shrunk table may show
+    // empty space below its last row until it is scrolled.
+    UpdateVerticalScroll(table);
+    InvalidateTable(table);
+    InvalidateWindow(table->rowHeading);
+    return table->rowCount;
+}
+
+LRESULT AddRows(TableState* table, int delta)
+{
+    // Used while the table paints (TBN_PASTEND): changes no position and
+    // invalidates nothing.
+    if (table->rowCount == 0)
+        table->currentRow = table->topRow = 0;
+    table->rowCount += delta;
+    if (table->rowCount < 0) {
+        table->rowCount = 0;
+        table->currentRow = table->topRow = -1;
+    }
+    UpdateVerticalScroll(table);
+    return table->rowCount;
+}
+
+LRESULT SetColumnCount(TableState* table, unsigned count)
+{
+    table->columnCount = count > unsigned(table->columnCapacity) ? table->columnCapacity : int(count);
+    UpdateHorizontalScrollRange(table);
+    if (table->leftColumn >= table->columnCount)
+        table->leftColumn = table->columnCount - 1;
+    if (table->leftColumn < 0)
+        table->leftColumn = 0;
+    if (table->currentColumn >= table->columnCount)
+        table->currentColumn = table->columnCount - 1;
+    if (table->currentColumn < 0)
+        table->leftColumn = table->currentColumn = 0;
+    if (table->columnCount == 0)
+        table->leftColumn = table->currentColumn = -1;
+    InvalidateTable(table);
+    InvalidateWindow(table->columnHeading);
+    return table->columnCount;
+}
+
+static bool InWidthArray(TableState* table, unsigned column)
+{
+    return column < unsigned(table->columnCapacity);
+}
+
+LRESULT SetColumnWidth(TableState* table, unsigned column, int width)
+{
+    if (!InWidthArray(table, column))
+        return -1;
+    if (width >= 0 && width <= 1023) {
+        table->columnWidths[column] = width;
+        if (table->limitHScroll)
+            UpdateHorizontalScrollRange(table);
+    }
+    InvalidateTable(table);
+    InvalidateWindow(table->columnHeading);
+    return table->columnWidths[column];
+}
+
+LRESULT GetColumnWidth(TableState* table, unsigned column)
+{
+    return InWidthArray(table, column) ? table->columnWidths[column] : -1;
+}
+
+LRESULT SetColumnWidthChars(TableState* table, unsigned column, int characters)
+{
+    if (!InWidthArray(table, column))
+        return -1;
+    if (characters >= 1 && characters <= table->columnCapacity - 1)
+        table->columnWidths[column] = characters * MeasureAveCharWidth(table);
+    InvalidateTable(table);
+    InvalidateWindow(table->columnHeading);
+    return table->columnWidths[column];
+}
+
+LRESULT SetColumnCapacity(TableState* table, unsigned capacity)
+{
+    if (capacity == 0 || capacity > unsigned(MaxColumnCapacity))
+        return table->columnCapacity;
+    // The new array is in hand before the old one goes, so a failed
+    // allocation leaves the table as it was.
+    HGLOBAL memory;
+    int* widths = AllocateColumnWidths(int(capacity), &memory);
+    if (!widths)
+        return table->columnCapacity;
+    FreeColumnWidths(table->window);
+    SetWindowLongA(table->window, WidthsHandleWord, LONG(memory));
+    table->columnWidths = widths;
+    for (unsigned column = 0; column < capacity; ++column)
+        widths[column] = DefaultColumnWidth;
+    table->columnCapacity = int(capacity);
+    // Columns beyond the new array would be read out of bounds.
+    if (unsigned(table->columnCount) > capacity)
+        SetColumnCount(table, capacity);
+    return table->columnCapacity;
+}
+
+static void ScrollRowIntoView(TableState* table)
+{
+    if (table->topRow + table->visibleRows <= table->currentRow)
+        table->topRow = table->currentRow - table->visibleRows + 1;
+    if (table->topRow > table->currentRow)
+        table->topRow = table->currentRow;
+    if (table->topRow < 0)
+        table->topRow = 0;
+}
+
+LRESULT SetCurrentRow(TableState* table, int row)
+{
+    if (table->rowCount == 0 || row > table->rowCount - 1)
+        return table->currentRow;
+    table->currentRow = row < 0 ? 0 : row;
+    ScrollRowIntoView(table);
+    UpdateVerticalScrollPos(table);
+    if (table->topRow != table->paintedTopRow) {
+        RepaintNow(table->window);
+        RepaintNow(table->rowHeading);
+    } else {
+        PaintNow(table->window);  // repaints the old and the new current row
+    }
+    return table->currentRow;
+}
+
+static int ClientRight(TableState* table)
+{
+    RECT client;
+    GetClientRect(table->window, &client);
+    return client.right;
+}
+
+static void ScrollColumnIntoView(TableState* table)
+{
+    if (table->currentColumn < table->leftColumn) {
+        table->leftColumn = table->currentColumn;
+        return;
+    }
+    // Advance the left column until the current one fits; a column wider
+    // than the window ends up as the left column.
+    int right = ClientRight(table);
+    while (table->currentColumn > table->leftColumn) {
+        int sum = 0;
+        for (int column = table->leftColumn; column <= table->currentColumn; ++column)
+            sum += table->columnWidths[column];
+        if (sum < right)
+            break;
+        ++table->leftColumn;
+    }
+}
+
+static LRESULT ColumnResult(TableState* table)
+{
+    return table->rowSelect ? table->leftColumn : table->currentColumn;
+}
+
+LRESULT SetCurrentColumn(TableState* table, int column)
+{
+    if (column < 0 || column > table->columnCount - 1)
+        return ColumnResult(table);
+    int oldLeft = table->leftColumn;
+    if (table->rowSelect) {
+        table->leftColumn = column;
+    } else {
+        table->currentColumn = column;
+        ScrollColumnIntoView(table);
+    }
+    UpdateHorizontalScrollPos(table);
+    if (table->leftColumn != oldLeft) {
+        RepaintNow(table->window);
+        RepaintNow(table->columnHeading);
+    } else {
+        PaintNow(table->window);
+    }
+    return ColumnResult(table);
+}
+
+LRESULT SetTopRow(TableState* table, int row)
+{
+    if (row < 0)
+        return table->rowCount;
+    // Not limited to maxTopRow: the application may scroll past the last page.
+    if (row < table->rowCount) {
+        table->topRow = row;
+        RepaintNow(table->window);
+        RepaintNow(table->rowHeading);
+    }
+    UpdateVerticalScrollPos(table);
+    return table->topRow;
+}
+
+LRESULT HideCurrentRow(TableState* table)
+{
+    int row = table->currentRow;
+    table->currentRow = -1;
+    SendMessageA(table->window, TBM_REDRAWROW, 0, row);
+    return 1;
+}
+
+LRESULT GetCellRect(TableState* table, CellGeometry* geometry)
+{
+    if (!geometry)
+        return 0;
+    int row = geometry->row;
+    int column = geometry->column;
+    if (row < table->topRow || row > table->topRow + table->visibleRows
+        || !InWidthArray(table, unsigned(column))) {
+        geometry->left = geometry->top = geometry->right = geometry->bottom = 0;
+        geometry->visibility = 0;
+        return 0;
+    }
+    geometry->top = (row - table->topRow) * table->rowHeight;
+    geometry->bottom = geometry->top + table->rowHeight;
+    int left = 1;
+    for (int c = table->leftColumn; c < column; ++c)
+        left += ColumnWidth(table, c);
+    // A column scrolled off to the left is reported where the first visible one is.
+    int width = column < table->leftColumn ? ColumnWidth(table, table->leftColumn) : ColumnWidth(table, column);
+    geometry->left = left;
+    geometry->right = left + width - 1;
+    int right = ClientRight(table);
+    if (geometry->left < right)
+        geometry->visibility = 2;
+    if (geometry->right < right)
+        geometry->visibility = 1;
+    return 0;
+}
+
+LRESULT GetTextWidth(TableState* table, const char* text)
+{
+    if (!text)
+        return 0;
+    SIZE extent = {};
+    HDC dc = GetTableDC(table);
+    GetTextExtentPointA(dc, text, lstrlenA(text), &extent);
+    ReleaseDC(table->window, dc);
+    return LOWORD(extent.cx);
+}
+
+LRESULT AttachHeading(TableState* table, WPARAM kind, HWND heading)
+{
+    if (kind == 0)
+        table->columnHeading = heading;
+    else
+        table->rowHeading = heading;
+    HeadingLink link = {table, &g_cellRecord};
+    SendMessageA(heading, WM_USER, TBQ_LINK, LPARAM(&link));
+    return 0;
+}
+
+LRESULT AnswerQuery(TableState* table, WPARAM query)
+{
+    switch (query) {
+    case TBQ_GETSTATE:       return LRESULT(table);
+    case TBQ_GETCELLRECORD:  return LRESULT(&g_cellRecord);
+    case TBQ_ISTABLE:        return 1;
+    case TBQ_ACCEPTSDROPS:   return table->acceptDrops;
+    }
+    return 0;  // TBQ_LINK and unknown queries
+}

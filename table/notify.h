@@ -1,0 +1,20 @@
+// The shared CellRecord and the notifications a table sends its parent.
+#pragma once
+
+#include "state.h"
+
+// The one record of the process, shared by every table and heading.
+extern CellRecord g_cellRecord;
+
+// Bit 0 while Ctrl is down, bit 1 while Shift is down, read at this moment.
+int ModifierKeys();
+
+// Sets the record's code and sends it to the table's notification window.
+void SendNotification(TableState* table, int code);
+
+// Sends a notification naming a cell, with param1 = the modifier-key word.
+void NotifyCell(TableState* table, int code, int row, int column);
+
+// Offers a message to the parent while the message hook is on; the parent may
+// rewrite the message number and both arguments.
+void ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam);

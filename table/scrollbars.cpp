@@ -1,0 +1,65 @@
+#include "scrollbars.h"
+#include "geometry.h"
+
+static bool HasStyle(TableState* table, LONG bits)
+{
+    return (GetWindowLongA(table->window, GWL_STYLE) & bits) != 0;
+}
+
+void ApplyVerticalScrollRange(TableState* table)
+{
+    if (table->maxTopRow < 1)
+        table->maxTopRow = 0;
+    SetTableScrollRange(table, SB_VERT, 0, VerticalRangeEnd(table->maxTopRow), TRUE);
+}
+
+void UpdateVerticalScrollRange(TableState* table)
+{
+    table->maxTopRow = ScrollExtent(table->rowCount, table->visibleRows);
+    ApplyVerticalScrollRange(table);
+}
+
+void SetTableScrollRange(TableState* table, int bar, int min, int max, BOOL redraw)
+{
+    if (bar == SB_VERT) {
+        if (!HasStyle(table, WS_VSCROLL))
+            return;
+        if (table->proportionalScroll)
+            SetScrollRange(table->window, SB_VERT, min, max, redraw);
+        else
+            SetScrollRange(table->window, SB_VERT, 0, 2, redraw);
+    } else if (bar == SB_HORZ) {
+        if (!HasStyle(table, WS_HSCROLL))
+            return;
+        if (table->limitHScroll)
+            max = MaxLeftColumn(table);
+        if (min == max)
+            max = min + 1;
+        SetScrollRange(table->window, SB_HORZ, min, max, redraw);
+    }
+}
+
+void UpdateHorizontalScrollRange(TableState* table)
+{
+    SetTableScrollRange(table, SB_HORZ, 0, table->columnCount - 1, TRUE);
+}
+
+void UpdateVerticalScrollPos(TableState* table)
+{
+    int position = table->proportionalScroll
+        ? VerticalThumbPos(table->topRow, table->maxTopRow)
+        : ThreePositionThumb(table->topRow, table->rowCount, table->visibleRows);
+    SetScrollPos(table->window, SB_VERT, position, TRUE);
+}
+
+void UpdateHorizontalScrollPos(TableState* table)
+{
+    SetScrollPos(table->window, SB_HORZ, table->leftColumn, TRUE);
+}
+
+int MaxLeftColumn(TableState* table)
+{
+    RECT client;
+    GetClientRect(table->window, &client);
+    return MaxLeftColumn(table->columnWidths, table->columnCount, client.right);
+}

@@ -1,0 +1,246 @@
+// Table creation, size, font, focus and destruction.
+#include "lifecycle.h"
+#include "draw.h"
+#include "geometry.h"
+#include "lookup.h"
+#include "notify.h"
+#include "scrollbars.h"
+
+// A movable zero-filled block, locked; null (and nothing held) on failure.
+static void* AllocateLocked(SIZE_T bytes, HGLOBAL* handle)
+{
+    *handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    void* address = *handle ? GlobalLock(*handle) : nullptr;
+    if (!address && *handle) {
+        GlobalFree(*handle);
+        *handle = nullptr;
+    }
+    return address;
+}
+
+static void FreeLocked(HGLOBAL handle)
+{
+    if (!handle)
+        return;
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
+{
+    return static_cast<int*>(AllocateLocked(SIZE_T(capacity + 1) * sizeof(int), handle));
+}
+
+void FreeColumnWidths(HWND window)
+{
+    FreeLocked(HGLOBAL(GetWindowLongA(window, WidthsHandleWord)));
+    SetWindowLongA(window, WidthsHandleWord, 0);
+}
+
+LRESULT OnNcCreate(HWND window)
+{
+    HGLOBAL stateMemory;
+    auto* table = static_cast<TableState*>(AllocateLocked(sizeof(TableState), &stateMemory));
+    if (!table)
+        return FALSE;
+    HGLOBAL widthsMemory;
+    int* widths = AllocateColumnWidths(DefaultColumnCapacity, &widthsMemory);
+    if (!widths) {
+        // Failing WM_NCCREATE fails the window creation; leave nothing behind.
+        FreeLocked(stateMemory);
+        return FALSE;
+    }
+    SetWindowLongA(window, StateHandleWord, LONG(stateMemory));
+    SetWindowLongA(window, StateAddressWord, LONG(table));
+    SetWindowLongA(window, WidthsHandleWord, LONG(widthsMemory));
+    RememberTable(window, table);
+
+    // Every new table points the shared record's text back at its own buffer.
+    g_cellRecord.text = g_cellRecord.textBuffer;
+
+    table->columnWidths = widths;
+    table->columnCapacity = DefaultColumnCapacity;
+    table->font = nullptr;
+    table->rowLinePen = nullptr;
+    table->columnLinePen = nullptr;
+    return TRUE;
+}
+
+static void SetInitialValues(TableState* table, HWND window)
+{
+    table->window = window;
+    table->notifyWindow = GetParent(window);
+    table->highlightSelection = 1;
+    table->currentRow = 0;
+    table->paintedRow = -1;
+    table->rowCount = 0;
+    table->topRow = 0;
+    table->paintedTopRow = -1;
+    table->proportionalScroll = 1;
+    table->leftColumn = 0;
+    table->paintedLeftColumn = 0;
+    table->currentColumn = 0;
+    table->paintedColumn = 0;
+    table->rowSpacing = 2;
+    table->columnLines = 1;
+    table->dragSelect = 1;
+    table->redraw = 1;
+    table->textMargin = 2;
+    table->hitX = -1;
+    table->hitY = -1;
+    table->frameWidth = 2;
+    table->backColor = GetSysColor(COLOR_WINDOW);
+    table->textColor = GetSysColor(COLOR_WINDOWTEXT);
+    table->shadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    table->lightPen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+}
+
+static void CreateEditChild(TableState* table)
+{
+    HINSTANCE instance = HINSTANCE(GetWindowLongA(table->window, GWL_HINSTANCE));
+    table->editWindow = CreateWindowExA(0, TQ3220_EDIT_CLASS, "", WS_CHILD | TES_WANTRETURN | TES_WANTTAB,
+                                        1, 1, 10, 10, table->window, HMENU(EditChildId), instance, nullptr);
+    ShowWindow(table->editWindow, SW_HIDE);
+}
+
+LRESULT OnCreate(TableState* table, HWND window)
+{
+    SetInitialValues(table, window);
+    for (int column = 0; column < table->columnCapacity; ++column)
+        table->columnWidths[column] = DefaultColumnWidth;
+    table->controlId = GetWindowLongA(window, GWL_ID);
+    int fontHeight = MeasureFontHeight(table);
+    SetRowHeight(table, fontHeight + table->rowSpacing);
+    table->fontHeight = fontHeight;
+    ReapplySize(table);
+    CreateEditChild(table);
+    return 0;
+}
+
+LRESULT OnSize(TableState* table)
+{
+    GetClientRect(table->window, &table->clientRect);
+    if (table->rowHeight < 1)
+        return 0;  // sized before WM_CREATE measured the font
+    table->visibleRows = table->clientRect.bottom / table->rowHeight;
+    UpdateVerticalScrollRange(table);
+    InvalidateTable(table);
+    return 0;
+}
+
+static int FrameHeight(HWND window)
+{
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return (outer.bottom - outer.top) - (client.bottom - client.top);
+}
+
+LRESULT OnWindowPosChanging(TableState* table, WINDOWPOS* position)
+{
+    if (position->flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW))
+        return 1;
+    if (position->cy < 2 || table->rowHeight < 1)
+        return 0;
+    if (table->sizedRowHeight && table->sizedRowHeight != table->rowHeight) {
+        // The row height changed since the application last sized the table:
+        // snap the height it asked for, not the height snapped for the old rows.
+        table->sizedRowHeight = table->rowHeight;
+        position->cy = table->requestedHeight;
+    } else {
+        table->sizedRowHeight = table->rowHeight;
+        table->requestedHeight = position->cy;
+    }
+    int frame = FrameHeight(table->window);
+    int clientHeight = WholeRows(position->cy - frame, table->rowHeight);
+    position->cy = frame + clientHeight;
+    table->visibleRows = clientHeight / table->rowHeight;
+    return 0;
+}
+
+LRESULT OnSetFont(TableState* table, HFONT font)
+{
+    table->font = font;
+    int fontHeight = MeasureFontHeight(table);
+    SetRowHeight(table, fontHeight + table->rowSpacing);
+    table->fontHeight = fontHeight;
+    RECT client;
+    GetClientRect(table->window, &client);
+    table->visibleRows = client.bottom / table->rowHeight;
+    ReapplySize(table);
+    return 0;
+}
+
+LRESULT OnSetFocus(TableState* table, HWND previous, WPARAM wParam, LPARAM lParam)
+{
+    table->hasFocus = 1;
+    InvalidateTable(table);
+    // Focus coming back from the table's own edit child is no focus change.
+    if (!IsChild(table->window, previous)) {
+        g_cellRecord.row = table->currentRow;
+        g_cellRecord.column = table->currentColumn;
+        SendNotification(table, TBN_SETFOCUS);
+    }
+    return DefWindowProcA(table->window, WM_SETFOCUS, wParam, lParam);
+}
+
+void EndTracking(TableState* table)
+{
+    ReleaseCapture();
+    table->trackMode = 0;
+    KillTimer(table->window, TrackTimerId);
+}
+
+LRESULT OnKillFocus(TableState* table, HWND next)
+{
+    table->hasFocus = 0;
+    if (table->rowCount > 0) {
+        HDC dc = GetDC(table->window);
+        DrawFocusFrame(dc, nullptr, false);
+        ReleaseDC(table->window, dc);
+    }
+    if (!IsChild(table->window, next)) {
+        g_cellRecord.row = table->currentRow;
+        g_cellRecord.column = table->currentColumn;
+        SendNotification(table, TBN_KILLFOCUS);
+    }
+    if (table->trackMode)
+        EndTracking(table);
+    return 0;
+}
+
+LRESULT OnMouseActivate(TableState* table, WPARAM wParam, LPARAM lParam)
+{
+    SetFocus(table->window);
+    return DefWindowProcA(table->window, WM_MOUSEACTIVATE, wParam, lParam);
+}
+
+LRESULT OnGetDlgCode(WPARAM key)
+{
+    // Tab leaves the table; arrows, Enter, Escape and the rest stay with it.
+    return key == VK_TAB ? DLGC_WANTARROWS : DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+}
+
+LRESULT OnDestroy(TableState* table)
+{
+    DeleteObject(table->shadowPen);
+    DeleteObject(table->lightPen);
+    table->shadowPen = table->lightPen = nullptr;
+    return 0;
+}
+
+LRESULT OnNcDestroy(TableState* table, HWND window)
+{
+    if (table->columnHeading)
+        SendMessageA(table->columnHeading, WM_USER, TBQ_LINK, 0);
+    if (table->rowHeading)
+        SendMessageA(table->rowHeading, WM_USER, TBQ_LINK, 0);
+    // The cache block is freed whenever it exists, also when the cache is off.
+    FreeLocked(table->cacheMemory);
+    FreeLocked(HGLOBAL(GetWindowLongA(window, StateHandleWord)));
+    FreeColumnWidths(window);
+    SetWindowLongA(window, StateHandleWord, 0);
+    SetWindowLongA(window, StateAddressWord, 0);
+    ForgetTable(window);
+    return 0;
+}

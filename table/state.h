@@ -1,0 +1,107 @@
+// Per-table state record and the table window procedure's shared helpers.
+#pragma once
+
+#include "tq3220.h"
+
+// One record per table window, in a movable zero-filled global block that stays
+// locked while the window lives. Every field is 32 bits; the order is fixed
+// because the library's exported functions reach it through TBQ_GETSTATE.
+struct TableState {
+    HFONT font;
+    int rowHeight;
+    int fontHeight;
+    int sizedRowHeight;
+    int requestedHeight;
+    int hasFocus;
+    int highlightSelection;
+    int rowSelect;
+    int visibleRows;
+    int controlId;
+    int currentRow;
+    int paintedRow;
+    int rowCount;
+    int topRow;
+    int paintedTopRow;
+    int maxTopRow;
+    int proportionalScroll;
+    int columnCount;
+    int* columnWidths;
+    int columnCapacity;
+    int leftColumn;
+    int paintedLeftColumn;
+    int currentColumn;
+    int paintedColumn;
+    int rowSpacing;
+    int columnLines;
+    int rowLines;
+    HWND columnHeading;
+    HWND rowHeading;
+    HWND notifyWindow;
+    HWND window;
+    HWND editWindow;
+    RECT clientRect;
+    int dragSelect;
+    int redraw;
+    int textMargin;
+    int clearMargin;
+    int multiLine;
+    HPEN rowLinePen;
+    HPEN columnLinePen;
+    int forwardMessages;
+    int fillLastColumn;
+    void* cacheData;
+    int cacheOn;
+    HGLOBAL cacheMemory;
+    int cacheKilobytes;
+    int cacheSlots;
+    int cacheNext;
+    int editColumn;
+    int editRow;
+    int acceptDrops;
+    int hitX;
+    int hitY;
+    RECT hitRect;
+    HPEN shadowPen;
+    HPEN lightPen;
+    int frameWidth;
+    COLORREF backColor;
+    COLORREF textColor;
+    int thumbTrack;
+    int limitHScroll;
+    int trackMode;
+};
+
+static_assert(sizeof(void*) == 4, "the table is a 32-bit control");
+static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
+static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
+static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
+static_assert(sizeof(TableState) == 272, "TableState layout");
+
+// Window extra words of a table.
+enum TableWindowWord {
+    StateHandleWord = 0,
+    StateAddressWord = 4,
+    WidthsHandleWord = 8,
+};
+
+// The column-width array always has one spare zero entry past the capacity:
+// the row painter reads the width of the column after the last one.
+constexpr int DefaultColumnCapacity = 200;
+constexpr int MaxColumnCapacity = 32000;
+constexpr int DefaultColumnWidth = 180;
+constexpr int EditChildId = 123;
+constexpr UINT_PTR TrackTimerId = 143;
+
+LRESULT TableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shared operations of the table.
+int MeasureFontHeight(TableState* table);
+int MeasureAveCharWidth(TableState* table);
+HDC GetTableDC(TableState* table);  // window DC with the table font selected (when set)
+void ReapplySize(TableState* table);
+void SetRowHeight(TableState* table, int height);
+void InvalidateTable(TableState* table);
+void InvalidateWindow(HWND window);  // whole client area, no erase; ignores 0
+void PaintNow(HWND window);          // sends WM_PAINT so the changed rows repaint at once
+bool IsPrintableCharacter(unsigned code);
+int ColumnWidth(const TableState* table, int column);  // 0 outside the width array

@@ -1,0 +1,80 @@
+// The DLL's export and import tables, read from the loaded image.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+HMODULE Library()
+{
+    return GetModuleHandleA("TQ3220.dll");
+}
+
+template <typename T>
+const T* At(HMODULE module, DWORD rva)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
+}
+
+const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int index)
+{
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    auto* nt = At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew);
+    return nt->OptionalHeader.DataDirectory[index];
+}
+
+std::map<std::string, int> ExportedOrdinals(HMODULE module)
+{
+    std::map<std::string, int> exports;
+    auto* dir = At<IMAGE_EXPORT_DIRECTORY>(module, Directory(module, IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+    auto* names = At<DWORD>(module, dir->AddressOfNames);
+    auto* ordinals = At<WORD>(module, dir->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < dir->NumberOfNames; ++i)
+        exports[At<char>(module, names[i])] = int(dir->Base + ordinals[i]);
+    return exports;
+}
+
+std::set<std::string> ImportedModules(HMODULE module)
+{
+    std::set<std::string> modules;
+    auto* import = At<IMAGE_IMPORT_DESCRIPTOR>(module, Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
+    for (; import->Name; ++import) {
+        std::string name = At<char>(module, import->Name);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        modules.insert(name);
+    }
+    return modules;
+}
+
+}  // namespace
+
+TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
+{
+    ASSERT_NE(Library(), nullptr);
+    const std::map<std::string, int> expected = {
+        {"MainTableProc", 1},
+        {"TB_InitTable", 2},
+    };
+    EXPECT_EQ(ExportedOrdinals(Library()), expected);
+}
+
+TEST(Exports, ExportsAreStandardCallEntryPoints)
+{
+    // Undecorated names resolve; the decorated ones do not exist.
+    EXPECT_NE(GetProcAddress(Library(), "TB_InitTable"), nullptr);
+    EXPECT_EQ(GetProcAddress(Library(), "TB_InitTable@4"), nullptr);
+    EXPECT_EQ(GetProcAddress(Library(), MAKEINTRESOURCEA(2)), GetProcAddress(Library(), "TB_InitTable"));
+}
+
+TEST(Exports, ImportsOnlyWindowsSystemLibraries)
+{
+    const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
+                                          "MSVCRT.DLL", "ADVAPI32.DLL", "OLE32.DLL"};
+    for (const std::string& module : ImportedModules(Library()))
+        EXPECT_TRUE(system.count(module)) << "non-system import " << module;
+}

@@ -1,0 +1,176 @@
+#include "harness.h"
+
+#include <cstdio>
+
+static const char* HostClass = "TQ3220TestHost";
+
+static void RegisterHostClass()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASSA info = {};
+    info.lpfnWndProc = Host::Procedure;
+    info.hInstance = GetModuleHandleA(nullptr);
+    info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    info.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    info.lpszClassName = HostClass;
+    RegisterClassA(&info);
+    registered = true;
+}
+
+// The library's one notification record, found once through a scratch table.
+static CellRecord* SharedRecord()
+{
+    static CellRecord* record = nullptr;
+    if (!record) {
+        HWND scratch = CreateWindowExA(0, TQ3220_CLASS, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+        record = reinterpret_cast<CellRecord*>(SendMessageA(scratch, TBM_GETCELLRECORD, 0, 0));
+        DestroyWindow(scratch);
+    }
+    return record;
+}
+
+static bool IsLibraryWindow(HWND window)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpA(name, TQ3220_CLASS) == 0;
+}
+
+Host::Host()
+{
+    RegisterHostClass();
+    SharedRecord();
+    answerCell = [](CellRecord& record) {
+        wsprintfA(record.text, "R%dC%d", record.row, record.column);
+    };
+    window_ = CreateWindowExA(0, HostClass, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                              0, 0, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, LONG_PTR(this));
+    Pump();
+}
+
+Host::~Host()
+{
+    DestroyWindow(window_);
+    Pump();
+}
+
+LRESULT CALLBACK Host::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* host = reinterpret_cast<Host*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_COMMAND && host && IsLibraryWindow(HWND(lParam))) {
+        HWND from = HWND(lParam);
+        CellRecord* record = SharedRecord();
+        int code = HIWORD(wParam);
+        if (code == TBN_GETCELL && host->answerCell)
+            host->answerCell(*record);
+        host->log.push_back({code, LOWORD(wParam), from, *record});
+        if (host->onNotify)
+            host->onNotify(*record, code, from);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void TableTest::SetUp()
+{
+    host = std::make_unique<Host>();
+}
+
+void TableTest::TearDown()
+{
+    host.reset();
+    for (HFONT font : fonts)
+        DeleteObject(font);
+}
+
+HWND TableTest::MakeTable(const TableOptions& options)
+{
+    HWND table = CreateWindowExA(options.exStyle, TQ3220_CLASS, "", options.style, options.x, options.y,
+                                 options.width, options.height, host->window(), HMENU(INT_PTR(options.id)),
+                                 GetModuleHandleA(nullptr), nullptr);
+    if (!table)
+        return nullptr;
+    if (options.font)
+        Send(table, WM_SETFONT, WPARAM(options.font), 0);
+    if (options.columns)
+        Send(table, TBM_SETCOLCOUNT, options.columns);
+    if (options.rows)
+        Send(table, TBM_SETROWCOUNT, 0, options.rows);
+    Pump();
+    return table;
+}
+
+HWND TableTest::MakeHeading(DWORD style, int width, int height)
+{
+    return CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | style, 0, 0, width, height,
+                           host->window(), HMENU(INT_PTR(99)), GetModuleHandleA(nullptr), nullptr);
+}
+
+HFONT TableTest::MakeFont(int height, const char* face)
+{
+    HFONT font = CreateFontA(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face);
+    fonts.push_back(font);
+    return font;
+}
+
+std::vector<Notification> TableTest::Sent(int code) const
+{
+    std::vector<Notification> found;
+    for (const Notification& n : host->log)
+        if (n.code == code)
+            found.push_back(n);
+    return found;
+}
+
+std::vector<int> TableTest::Codes() const
+{
+    std::vector<int> codes;
+    for (const Notification& n : host->log)
+        if (n.code != TBN_GETCELL)
+            codes.push_back(n.code);
+    return codes;
+}
+
+TableState* TableTest::State(HWND table)
+{
+    return reinterpret_cast<TableState*>(SendMessageA(table, WM_USER, TBQ_GETSTATE, 0));
+}
+
+CellRecord* TableTest::Record(HWND table)
+{
+    return reinterpret_cast<CellRecord*>(SendMessageA(table, TBM_GETCELLRECORD, 0, 0));
+}
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+TEXTMETRICA MeasureFont(HFONT font)
+{
+    TEXTMETRICA metrics = {};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    GetTextMetricsA(dc, &metrics);
+    if (old)
+        SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics;
+}
+
+int FrameHeight(HWND window)
+{
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    return (outer.bottom - outer.top) - client.bottom;
+}
