@@ -1,1 +1,377 @@
+// Row and column structure, the current cell, the top row, cell geometry and
+// the WM_USER queries.
 #include "harness.h"
+#include "import_hook.h"
+
+namespace {
+
+// A window that counts the paints it receives, standing in for a heading.
+struct PaintCounter {
+    static int paints;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_PAINT) {
+            ++paints;
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        if (message == WM_USER)
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    static HWND Create(HWND parent)
+    {
+        WNDCLASSA info = {};
+        info.lpfnWndProc = Procedure;
+        info.hInstance = GetModuleHandleA(nullptr);
+        info.lpszClassName = "PaintCounter";
+        RegisterClassA(&info);
+        paints = 0;
+        return CreateWindowExA(0, "PaintCounter", "", WS_CHILD | WS_VISIBLE, 0, 400, 50, 50, parent, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+};
+int PaintCounter::paints;
+
+bool HasUpdateRegion(HWND window)
+{
+    return GetUpdateRect(window, nullptr, FALSE) != 0;
+}
+
+}  // namespace
+
+class Structure : public TableTest {
+protected:
+    // A table of 10 visible rows of 20 pixels, 400 pixels wide.
+    HWND MakeGrid(int rows, int columns)
+    {
+        HWND table = MakeTable({.rows = rows, .columns = columns, .height = 200});
+        Send(table, TBM_SETROWHEIGHT, 20);
+        EXPECT_EQ(Send(table, TBM_GETVISIBLEROWS), 10);
+        return table;
+    }
+    int Current(HWND table) { return int(Send(table, TBM_GETCURROW)); }
+    int Top(HWND table) { return int(Send(table, TBM_GETTOPROW)); }
+};
+
+TEST_F(Structure, RowCountToZeroAndBack)
+{
+    HWND table = MakeGrid(50, 3);
+    Send(table, TBM_SETCURROW, 0, 30);
+    EXPECT_EQ(Send(table, TBM_SETROWCOUNT, 0, 0), 0);
+    EXPECT_EQ(State(table)->currentRow, -1);
+    EXPECT_EQ(State(table)->topRow, -1);
+    EXPECT_EQ(Current(table), -1);
+    EXPECT_EQ(Send(table, TBM_SETROWCOUNT, 0, 10), 10);
+    EXPECT_EQ(Current(table), 0);
+    EXPECT_EQ(Top(table), 0);
+    EXPECT_EQ(Send(table, TBM_SETROWCOUNT, 0, -1), 10);  // query only
+}
+
+TEST_F(Structure, ShrinkingClampsCurrentAndTopButNotToTheLastPage)
+{
+    HWND table = MakeGrid(100, 3);
+    Send(table, TBM_SETTOPROW, 0, 80);
+    Send(table, TBM_SETCURROW, 0, 85);
+    Send(table, TBM_SETROWCOUNT, 0, 82);
+    EXPECT_EQ(Current(table), 81);
+    EXPECT_EQ(Top(table), 80);  // the table shows space below its last row
+    EXPECT_EQ(State(table)->maxTopRow, 72);
+}
+
+struct AddRowsCase {
+    int rows, delta, expectedRows, expectedCurrent;
+};
+
+class AddRows : public Structure, public testing::WithParamInterface<AddRowsCase> {};
+
+TEST_P(AddRows, GrowsOrShrinksWithoutClamping)
+{
+    AddRowsCase c = GetParam();
+    HWND table = MakeGrid(c.rows, 3);
+    EXPECT_EQ(Send(table, TBM_ADDROWS, 0, c.delta), c.expectedRows);
+    EXPECT_EQ(State(table)->currentRow, c.expectedCurrent);
+    EXPECT_EQ(State(table)->topRow, c.expectedCurrent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddRows, testing::Values(
+    AddRowsCase{2, -3, 0, -1},   // below zero: empty, no current row
+    AddRowsCase{2, -2, 0, 0},    // exactly zero: positions stay as they were
+    AddRowsCase{0, 5, 5, 0},     // the first rows make row 0 current
+    AddRowsCase{10, 990, 1000, 0}));
+
+TEST_F(Structure, AddRowsDoesNotInvalidate)
+{
+    HWND table = MakeGrid(10, 3);
+    ValidateRect(table, nullptr);
+    Send(table, TBM_ADDROWS, 0, 5);
+    EXPECT_FALSE(HasUpdateRegion(table));
+    Send(table, TBM_SETROWCOUNT, 0, 20);
+    EXPECT_TRUE(HasUpdateRegion(table));
+}
+
+struct ColumnCountCase {
+    WPARAM count;
+    LRESULT expected;
+};
+
+class ColumnCount : public Structure, public testing::WithParamInterface<ColumnCountCase> {};
+
+TEST_P(ColumnCount, IsLimitedByTheCapacity)
+{
+    HWND table = MakeGrid(5, 0);
+    EXPECT_EQ(Send(table, TBM_SETCOLCOUNT, GetParam().count), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnCount, testing::Values(
+    ColumnCountCase{12, 12}, ColumnCountCase{200, 200}, ColumnCountCase{500, 200},
+    ColumnCountCase{WPARAM(-1), 200}, ColumnCountCase{0, 0}));
+
+TEST_F(Structure, ColumnCountClampsTheColumnPositions)
+{
+    HWND table = MakeGrid(5, 10);
+    Send(table, TBM_SETCURCOL, 8);
+    Send(table, TBM_SETCOLCOUNT, 4);
+    EXPECT_EQ(Send(table, TBM_GETCURCOL), 3);
+    EXPECT_LE(State(table)->leftColumn, 3);
+    Send(table, TBM_SETCOLCOUNT, 0);
+    EXPECT_EQ(State(table)->currentColumn, -1);
+    EXPECT_EQ(State(table)->leftColumn, -1);
+    EXPECT_EQ(Send(table, TBM_GETCURCOL), -1);
+    Send(table, TBM_SETCOLCOUNT, 6);
+    EXPECT_EQ(State(table)->currentColumn, 0);
+    EXPECT_EQ(State(table)->leftColumn, 0);
+}
+
+TEST_F(Structure, ColumnWidthIsStoredOnlyWithinRangeButAlwaysRepaints)
+{
+    HWND table = MakeGrid(5, 5);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, 1, 1023), 1023);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, 1, 0), 0);
+    ValidateRect(table, nullptr);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, 1, 1024), 0);
+    EXPECT_TRUE(HasUpdateRegion(table));
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, 1, -1), 0);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, 200, 50), -1);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTH, WPARAM(-1), 50), -1);
+    EXPECT_EQ(Send(table, TBM_GETCOLWIDTH, 200), -1);
+}
+
+TEST_F(Structure, ColumnWidthInCharactersFollowsTheFont)
+{
+    HFONT font = MakeFont(14);
+    HWND table = MakeTable({.rows = 5, .columns = 5, .font = font});
+    int average = MeasureFont(font).tmAveCharWidth;
+    EXPECT_EQ(Send(table, TBM_GETAVECHARWIDTH), average);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTHCHARS, 2, 10), 10 * average);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTHCHARS, 2, 250), 10 * average);  // not below the capacity
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTHCHARS, 2, 0), 10 * average);
+    EXPECT_EQ(Send(table, TBM_SETCOLWIDTHCHARS, 200, 3), -1);
+}
+
+TEST_F(Structure, ColumnCapacityReplacesTheWidthArray)
+{
+    HWND table = MakeGrid(5, 120);
+    Send(table, TBM_SETCOLWIDTH, 3, 40);
+    EXPECT_EQ(Send(table, TBM_SETCOLCAPACITY, 0), 200);
+    EXPECT_EQ(Send(table, TBM_SETCOLCAPACITY, 32001), 200);
+    EXPECT_EQ(Send(table, TBM_SETCOLCAPACITY, 50), 50);
+    for (int column = 0; column < 50; ++column)
+        ASSERT_EQ(Send(table, TBM_GETCOLWIDTH, column), 180);
+    EXPECT_EQ(Send(table, TBM_GETCOLWIDTH, 50), -1);
+    // The columns past the new array are dropped, so nothing reads beyond it.
+    EXPECT_EQ(Send(table, TBM_GETCOLCOUNT), 50);
+    EXPECT_EQ(Send(table, TBM_SETCOLCAPACITY, 32000), 32000);
+    EXPECT_EQ(Send(table, TBM_SETCOLCOUNT, 40000), 32000);
+}
+
+TEST_F(Structure, FailedCapacityChangeKeepsTheOldArray)
+{
+    HWND table = MakeGrid(5, 10);
+    Send(table, TBM_SETCOLWIDTH, 3, 40);
+    GlobalAllocSpy spy;
+    spy.failAt = 1;
+    EXPECT_EQ(Send(table, TBM_SETCOLCAPACITY, 300), 200);
+    EXPECT_EQ(spy.frees, 0);
+    EXPECT_EQ(Send(table, TBM_GETCOLWIDTH, 3), 40);
+}
+
+TEST_F(Structure, CurrentRowIsRefusedOutsideTheTable)
+{
+    HWND table = MakeGrid(20, 3);
+    Send(table, TBM_SETCURROW, 0, 4);
+    EXPECT_EQ(Send(table, TBM_SETCURROW, 0, 20), 4);
+    EXPECT_EQ(Send(table, TBM_SETCURROW, 0, -5), 0);
+    HWND empty = MakeTable({.columns = 3, .y = 220, .id = 2});
+    EXPECT_EQ(Send(empty, TBM_SETCURROW, 0, 0), 0);
+    EXPECT_EQ(Send(empty, TBM_GETCURROW), -1);
+}
+
+TEST_F(Structure, CurrentRowScrollsIntoViewAndRepaintsTheRowHeading)
+{
+    HWND table = MakeGrid(100, 3);
+    HWND heading = PaintCounter::Create(host->window());
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(heading));
+    Send(table, WM_PAINT);
+    PaintCounter::paints = 0;
+
+    EXPECT_EQ(Send(table, TBM_SETCURROW, 0, 25), 25);
+    EXPECT_EQ(Top(table), 16);  // the row becomes the last visible one
+    EXPECT_EQ(PaintCounter::paints, 1);
+    Send(table, TBM_SETCURROW, 0, 20);  // within the view: only the table repaints
+    EXPECT_EQ(Top(table), 16);
+    EXPECT_EQ(PaintCounter::paints, 1);
+    Send(table, TBM_SETCURROW, 0, 3);
+    EXPECT_EQ(Top(table), 3);
+}
+
+TEST_F(Structure, CurrentRowChangeIsReportedByThePaint)
+{
+    HWND table = MakeGrid(100, 3);
+    Send(table, WM_PAINT);
+    ClearLog();
+    Send(table, TBM_SETCURROW, 0, 7);
+    ASSERT_EQ(Count(TBN_ROWCHANGED), 1);
+    EXPECT_EQ(Sent(TBN_ROWCHANGED)[0].record.row, 7);
+    EXPECT_EQ(Count(TBN_SELCHANGED), 1);
+}
+
+TEST_F(Structure, CurrentColumnScrollsIntoView)
+{
+    HWND table = MakeGrid(5, 10);  // 400 pixels wide, columns of 180
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, 3), 3);
+    EXPECT_EQ(State(table)->leftColumn, 2);  // 180 + 180 fit, 180 * 3 do not
+    Send(table, TBM_SETCURCOL, 1);
+    EXPECT_EQ(State(table)->leftColumn, 1);
+    Send(table, TBM_SETCOLWIDTH, 6, 1000);
+    Send(table, TBM_SETCURCOL, 6);
+    EXPECT_EQ(State(table)->leftColumn, 6);  // wider than the window: it becomes the left column
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, 10), 6);
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, WPARAM(-1)), 6);
+}
+
+TEST_F(Structure, RowSelectModeMovesTheLeftColumn)
+{
+    HWND table = MakeGrid(5, 10);
+    Send(table, TBM_SETROWSELECT, 1);
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, 4), 4);
+    EXPECT_EQ(State(table)->leftColumn, 4);
+    EXPECT_EQ(State(table)->currentColumn, 0);
+}
+
+TEST_F(Structure, TopRowIsNotLimitedToTheLastPage)
+{
+    HWND table = MakeGrid(30, 3);
+    EXPECT_EQ(Send(table, TBM_SETTOPROW, 0, -1), 30);
+    EXPECT_EQ(Send(table, TBM_SETTOPROW, 0, 25), 25);
+    EXPECT_EQ(Send(table, TBM_SETTOPROW, 0, 30), 25);
+}
+
+TEST_F(Structure, HideCurrentRowReportsRowMinusOne)
+{
+    HWND table = MakeGrid(10, 3);
+    Send(table, WM_PAINT);
+    ClearLog();
+    EXPECT_EQ(Send(table, TBM_HIDECURROW), 1);
+    EXPECT_EQ(State(table)->currentRow, -1);
+    InvalidateRect(table, nullptr, FALSE);
+    Send(table, WM_PAINT);
+    ASSERT_EQ(Count(TBN_ROWCHANGED), 1);
+    EXPECT_EQ(Sent(TBN_ROWCHANGED)[0].record.row, -1);
+}
+
+class CellGeometryTest : public Structure {
+protected:
+    CellGeometry Rect(HWND table, int column, int row, int visibility = 77)
+    {
+        CellGeometry g = {column, row, -9, -9, -9, -9, visibility};
+        EXPECT_EQ(Send(table, TBM_GETCELLRECT, 0, LPARAM(&g)), 0);
+        return g;
+    }
+};
+
+TEST_F(CellGeometryTest, RectanglesFollowWidthsRowsAndTheScrollPosition)
+{
+    HWND table = MakeGrid(50, 6);
+    Send(table, TBM_SETCOLWIDTH, 0, 100);
+    Send(table, TBM_SETCOLWIDTH, 1, 150);
+    CellGeometry first = Rect(table, 0, 0);
+    EXPECT_EQ(first.left, 1);
+    EXPECT_EQ(first.right, 100);
+    EXPECT_EQ(first.top, 0);
+    EXPECT_EQ(first.bottom, 20);
+    EXPECT_EQ(first.visibility, 1);
+
+    CellGeometry third = Rect(table, 2, 3);
+    EXPECT_EQ(third.left, 251);
+    EXPECT_EQ(third.right, 251 + 180 - 1);
+    EXPECT_EQ(third.top, 60);
+    EXPECT_EQ(third.visibility, 2);  // starts inside, reaches beyond the right edge
+
+    EXPECT_EQ(Rect(table, 3, 3).visibility, 77);  // starts beyond the right edge: unchanged
+
+    CellGeometry hidden = Rect(table, 0, 11);
+    EXPECT_EQ(hidden.left, 0);
+    EXPECT_EQ(hidden.right, 0);
+    EXPECT_EQ(hidden.visibility, 0);
+    EXPECT_EQ(Rect(table, 0, 10).top, 200);  // the partly visible slot below counts as shown
+
+    Send(table, TBM_SETCURCOL, 3);
+    ASSERT_EQ(State(table)->leftColumn, 2);
+    CellGeometry scrolledOff = Rect(table, 0, 0);
+    EXPECT_EQ(scrolledOff.left, 1);
+    EXPECT_EQ(scrolledOff.right, 180);  // at the place and width of the first visible column
+}
+
+TEST_F(CellGeometryTest, ColumnsOutsideTheWidthArrayGiveAnEmptyRectangle)
+{
+    HWND table = MakeGrid(5, 5);
+    CellGeometry outside = Rect(table, 200, 0);
+    EXPECT_EQ(outside.left, 0);
+    EXPECT_EQ(outside.right, 0);
+    EXPECT_EQ(outside.visibility, 0);
+    EXPECT_EQ(Send(table, TBM_GETCELLRECT, 0, 0), 0);
+}
+
+TEST_F(Structure, TextWidthUsesTheTableFont)
+{
+    HFONT font = MakeFont(16);
+    HWND table = MakeTable({.rows = 1, .columns = 1, .font = font});
+    HDC dc = GetDC(nullptr);
+    SelectObject(dc, font);
+    SIZE expected;
+    GetTextExtentPointA(dc, "Quarterly totals", 16, &expected);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(Send(table, TBM_GETTEXTWIDTH, 0, LPARAM("Quarterly totals")), expected.cx);
+    EXPECT_EQ(Send(table, TBM_GETTEXTWIDTH, 0, 0), 0);
+
+    HDC tableDC = HDC(Send(table, TBM_GETDC));
+    EXPECT_EQ(GetCurrentObject(tableDC, OBJ_FONT), font);
+    ReleaseDC(table, tableDC);
+}
+
+struct QueryCase {
+    WPARAM query;
+    int expected;  // -1: the state address, -2: the record address
+};
+
+class Queries : public Structure, public testing::WithParamInterface<QueryCase> {};
+
+TEST_P(Queries, AnswerFromTheTable)
+{
+    HWND table = MakeGrid(5, 5);
+    Send(table, TBM_ACCEPTDROPS, 1);
+    LRESULT result = Send(table, WM_USER, GetParam().query);
+    if (GetParam().expected == -1)
+        EXPECT_EQ(result, LRESULT(State(table)));
+    else if (GetParam().expected == -2)
+        EXPECT_EQ(result, LRESULT(Record(table)));
+    else
+        EXPECT_EQ(result, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Queries, testing::Values(
+    QueryCase{TBQ_LINK, 0}, QueryCase{TBQ_GETSTATE, -1}, QueryCase{TBQ_GETCELLRECORD, -2},
+    QueryCase{TBQ_ISTABLE, 1}, QueryCase{TBQ_ACCEPTSDROPS, 1}, QueryCase{106, 0}, QueryCase{0, 0}));
