@@ -34,15 +34,9 @@ struct LinkRecorder {
     }
     static HWND Create(HWND parent)
     {
-        WNDCLASSA info = {};
-        info.lpfnWndProc = Procedure;
-        info.hInstance = GetModuleHandleA(nullptr);
-        info.lpszClassName = "LinkRecorder";
-        RegisterClassA(&info);
         links.clear();
         contents.clear();
-        return CreateWindowExA(0, "LinkRecorder", "", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+        return CreateTestChild("LinkRecorder", Procedure, parent, 0, {0, 0, 10, 10});
     }
 };
 std::vector<LPARAM> LinkRecorder::links;

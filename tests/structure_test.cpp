@@ -23,14 +23,8 @@ struct PaintCounter {
     }
     static HWND Create(HWND parent)
     {
-        WNDCLASSA info = {};
-        info.lpfnWndProc = Procedure;
-        info.hInstance = GetModuleHandleA(nullptr);
-        info.lpszClassName = "PaintCounter";
-        RegisterClassA(&info);
         paints = 0;
-        return CreateWindowExA(0, "PaintCounter", "", WS_CHILD | WS_VISIBLE, 0, 400, 50, 50, parent, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+        return CreateTestChild("PaintCounter", Procedure, parent, WS_VISIBLE, {0, 400, 50, 450});
     }
 };
 int PaintCounter::paints;

@@ -174,3 +174,14 @@ int FrameHeight(HWND window)
     GetClientRect(window, &client);
     return (outer.bottom - outer.top) - client.bottom;
 }
+
+HWND CreateTestChild(const char* className, WNDPROC procedure, HWND parent, DWORD style, const RECT& place)
+{
+    WNDCLASSA info = {};
+    info.lpfnWndProc = procedure;
+    info.hInstance = GetModuleHandleA(nullptr);
+    info.lpszClassName = className;
+    RegisterClassA(&info);  // fails harmlessly when registered already
+    return CreateWindowExA(0, className, "", WS_CHILD | style, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+}

@@ -83,5 +83,8 @@ void Pump();
 // tmHeight and tmAveCharWidth of a font (0 = the system font) on a screen DC.
 TEXTMETRICA MeasureFont(HFONT font);
 
+// A child window of a class of the test's own, registered on first use.
+HWND CreateTestChild(const char* className, WNDPROC procedure, HWND parent, DWORD style, const RECT& place);
+
 // Outer height minus client height of a window.
 int FrameHeight(HWND window);
