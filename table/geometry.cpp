@@ -46,3 +46,43 @@ int WholeRows(int height, int rowHeight)
 {
     return height - height % rowHeight;
 }
+
+int MouseCoordinate(unsigned word)
+{
+    return word > 32000 ? -1 : int(word);
+}
+
+bool InsideClient(const CellLayout& layout, int x, int y)
+{
+    return x >= 0 && y >= 0 && x <= layout.clientWidth && y <= layout.clientHeight;
+}
+
+static constexpr AxisHit NoHit = {-1, 0, 0, 0};
+
+AxisHit RowAtY(const CellLayout& layout, int y)
+{
+    if (y < 0 || layout.rowHeight < 1)
+        return NoHit;
+    int slot = y / layout.rowHeight;
+    int row = layout.topRow + slot;
+    // An empty table keeps topRow at -1; a row before the first is no hit.
+    if (row < 0 || row >= layout.rowCount)
+        return NoHit;
+    int top = slot * layout.rowHeight;
+    return {row, top, top + layout.rowHeight, y - top};
+}
+
+AxisHit ColumnAtX(const CellLayout& layout, int x)
+{
+    if (x < 0 || layout.leftColumn < 0)
+        return NoHit;
+    int right = 0;
+    for (int column = layout.leftColumn; column < layout.columnCount; ++column) {
+        right += layout.widths[column];
+        if (right >= x) {
+            int left = right - layout.widths[column];
+            return {column, left, right, x - left};
+        }
+    }
+    return NoHit;
+}

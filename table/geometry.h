@@ -21,3 +21,39 @@ int MaxLeftColumn(const int* widths, int count, int clientWidth);
 
 // Largest multiple of rowHeight not above height (rowHeight at least 1).
 int WholeRows(int height, int rowHeight);
+
+// A mouse coordinate from one 16-bit word of a mouse message's lParam.
+// Points left of or above the window arrive during capture as large
+// unsigned values; anything above 32000 reads as -1.
+int MouseCoordinate(unsigned word);
+
+// The parts of a table's layout that decide which cell a point hits.
+struct CellLayout {
+    int clientWidth;
+    int clientHeight;
+    int rowHeight;
+    int topRow;
+    int rowCount;
+    const int* widths;  // columnCount entries
+    int leftColumn;
+    int columnCount;
+};
+
+// One axis of a hit: the row or column hit (-1 = none), the cell's two edges
+// on that axis and the point's offset from its top or left edge.
+struct AxisHit {
+    int index;
+    int start;
+    int end;
+    int offset;
+};
+
+// The client rectangle including its right and bottom edges.
+bool InsideClient(const CellLayout& layout, int x, int y);
+
+// The row under y: a y on a row boundary belongs to the lower row.
+AxisHit RowAtY(const CellLayout& layout, int y);
+
+// The column under x, from leftColumn on: an x equal to a column's right
+// edge belongs to that column, x = 0 to leftColumn.
+AxisHit ColumnAtX(const CellLayout& layout, int x);

@@ -2,6 +2,7 @@
 #include "lifecycle.h"
 #include "lookup.h"
 #include "messages.h"
+#include "mouse.h"
 #include "notify.h"
 #include "options.h"
 #include "paint.h"
@@ -57,6 +58,15 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_DESTROY:           return OnDestroy(table);
     case WM_NCDESTROY:         return OnNcDestroy(table, window);
     case WM_PAINT:             return OnPaint(table);
+
+    // Mouse
+    case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);
+    case WM_LBUTTONDOWN:       return OnLeftButtonDown(table, lParam);
+    case WM_LBUTTONUP:         return OnButtonUp(table, TBN_LBUTTON, lParam);
+    case WM_LBUTTONDBLCLK:     return OnLeftDoubleClick(table, lParam);
+    case WM_RBUTTONDOWN:       return OnRightButtonDown(table, lParam);
+    case WM_RBUTTONUP:         return OnButtonUp(table, TBN_RBUTTON, lParam);
+    case WM_TIMER:             return OnTrackTimer(table);
 
     // Structure and current cell
     case TBM_SETROWCOUNT:      return SetRowCount(table, int(lParam));

@@ -1,0 +1,205 @@
+// Hit tests, clicks, drag selection with autoscroll, and tracking mode.
+#include "mouse.h"
+#include "geometry.h"
+#include "lifecycle.h"
+#include "notify.h"
+#include "scrollbars.h"
+
+static CellLayout LayoutOf(const TableState* table)
+{
+    return {table->clientRect.right, table->clientRect.bottom, table->rowHeight, table->topRow,
+            table->rowCount, table->columnWidths, table->leftColumn, table->columnCount};
+}
+
+static POINT PointOf(LPARAM point)
+{
+    return {MouseCoordinate(LOWORD(point)), MouseCoordinate(HIWORD(point))};
+}
+
+static void RecordRowHit(TableState* table, const AxisHit& row)
+{
+    table->hitRect.top = row.start;
+    table->hitRect.bottom = row.end;
+    table->hitY = row.offset;
+}
+
+static void RecordColumnHit(TableState* table, const AxisHit& column)
+{
+    table->hitRect.left = column.start;
+    table->hitRect.right = column.end;
+    table->hitX = column.offset;
+}
+
+static bool IsPaintedCell(const TableState* table, int row, int column)
+{
+    return row == table->paintedRow && column == table->paintedColumn;
+}
+
+int CellFromClientPoint(TableState* table, int x, int y, int* column, int* row)
+{
+    *column = *row = -1;
+    CellLayout layout = LayoutOf(table);
+    if (!InsideClient(layout, x, y))
+        return -1;
+    AxisHit rowHit = RowAtY(layout, y);
+    if (rowHit.index < 0)
+        return -1;
+    // A point right of the last column still leaves the row's part of the
+    // hit data behind, and the next report carries it.
+    RecordRowHit(table, rowHit);
+    AxisHit columnHit = ColumnAtX(layout, x);
+    if (columnHit.index < 0)
+        return -1;
+    RecordColumnHit(table, columnHit);
+    *row = rowHit.index;
+    *column = columnHit.index;
+    return IsPaintedCell(table, *row, *column) ? 0 : 1;
+}
+
+int SelectCellAtPoint(TableState* table, int x, int y)
+{
+    CellLayout layout = LayoutOf(table);
+    if (!InsideClient(layout, x, y))
+        return -1;
+    table->hitX = table->hitY = -1;
+    AxisHit rowHit = RowAtY(layout, y);
+    if (rowHit.index < 0)
+        return -1;
+    RecordRowHit(table, rowHit);
+    AxisHit columnHit = ColumnAtX(layout, x);
+    if (columnHit.index < 0)
+        return -1;
+    RecordColumnHit(table, columnHit);
+    table->currentRow = rowHit.index;
+    table->currentColumn = columnHit.index;
+    if (table->topRow < 0)
+        table->topRow = 0;
+    if (IsPaintedCell(table, table->currentRow, table->currentColumn))
+        return 0;
+    // The cell was found inside the view, so nothing scrolls; the bars only
+    // catch up with a view that messages may have moved unseen.
+    UpdateVerticalScrollPos(table);
+    UpdateHorizontalScrollPos(table);
+    return 1;
+}
+
+void CellFromScreenPoint(TableState* table, int x, int y, int* column, int* row)
+{
+    *column = *row = -1;
+    POINT point = {x, y};
+    ScreenToClient(table->window, &point);
+    CellLayout layout = LayoutOf(table);
+    if (!InsideClient(layout, point.x, point.y))
+        return;
+    AxisHit rowHit = RowAtY(layout, point.y);
+    AxisHit columnHit = ColumnAtX(layout, point.x);
+    if (rowHit.index < 0 || columnHit.index < 0)
+        return;
+    *row = rowHit.index;
+    *column = columnHit.index;
+}
+
+bool IsMessageWaiting(HWND window)
+{
+    MSG message;
+    return PeekMessageA(&message, window, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+// Every mouse report carries the cell, the modifier keys, whether a button
+// is down, and the hit data that the last hit test left, hit or not.
+static void ReportMouse(TableState* table, int code, int row, int column, int pressed)
+{
+    g_cellRecord.row = row;
+    g_cellRecord.column = column;
+    g_cellRecord.param1 = ModifierKeys();
+    g_cellRecord.param2 = pressed;
+    g_cellRecord.rect = table->hitRect;
+    g_cellRecord.hitX = table->hitX;
+    g_cellRecord.hitY = table->hitY;
+    SendNotification(table, code);
+}
+
+static void ReportCellAtPoint(TableState* table, int code, POINT point, int pressed)
+{
+    int column, row;
+    CellFromClientPoint(table, point.x, point.y, &column, &row);
+    ReportMouse(table, code, row, column, pressed);
+}
+
+static void ReportCurrentCell(TableState* table, int code)
+{
+    ReportMouse(table, code, table->currentRow, table->currentColumn, 1);
+}
+
+LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point)
+{
+    // Only the left button alone drags: Shift or Ctrl, or a second button,
+    // leave the current cell where it is.
+    if (!table->dragSelect || table->trackMode || buttons != MK_LBUTTON)
+        return 0;
+    POINT at = PointOf(point);
+    if (SelectCellAtPoint(table, at.x, at.y) == 1)
+        PaintNow(table->window);
+    return 0;
+}
+
+LRESULT OnLeftButtonDown(TableState* table, LPARAM point)
+{
+    HWND window = table->window;
+    SetCapture(window);
+    POINT at = PointOf(point);
+    switch (SelectCellAtPoint(table, at.x, at.y)) {
+    case 0:
+        ReportCurrentCell(table, TBN_CLICKCURRENT);
+        break;
+    case 1:
+        // The click is reported first; the paint then reports the new cell.
+        ReportCurrentCell(table, TBN_LBUTTON);
+        PaintNow(window);
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnLeftDoubleClick(TableState* table, LPARAM point)
+{
+    // The first press of the double click has already selected the cell.
+    ReportCellAtPoint(table, TBN_DBLCLK, PointOf(point), 1);
+    return 0;
+}
+
+LRESULT OnRightButtonDown(TableState* table, LPARAM point)
+{
+    HWND window = table->window;
+    POINT at = PointOf(point);
+    int result = SelectCellAtPoint(table, at.x, at.y);
+    if (result == -1)
+        return 0;
+    ReportCurrentCell(table, TBN_RBUTTON);
+    if (result == 1)
+        PaintNow(window);
+    return 0;
+}
+
+LRESULT OnButtonUp(TableState* table, int code, LPARAM point)
+{
+    ReleaseCapture();
+    if (table->trackMode) {
+        EndTracking(table);
+        code = TBN_TRACK;
+    }
+    ReportCellAtPoint(table, code, PointOf(point), 0);
+    return 0;
+}
+
+LRESULT OnTrackTimer(TableState* table)
+{
+    // Any other nonzero mode keeps the capture but reports nothing.
+    if (table->trackMode != 1)
+        return 0;
+    POINT pointer;
+    GetCursorPos(&pointer);
+    ScreenToClient(table->window, &pointer);
+    ReportCellAtPoint(table, TBN_TRACK, pointer, 1);
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "input.h"
+
+void SendKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = WORD(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+static bool AllDown(const std::vector<WORD>& keys)
+{
+    for (WORD key : keys)
+        if (!(GetAsyncKeyState(key) & 0x8000))
+            return false;
+    return true;
+}
+
+HeldKeys::HeldKeys(std::vector<WORD> keys) : keys_(std::move(keys))
+{
+    for (WORD key : keys_)
+        SendKey(key, true);
+    // Several good reads in a row, so a key the system drops right after
+    // the press is noticed here and not in the middle of the test.
+    int goodReads = 0;
+    for (int poll = 0; poll < 100 && goodReads < 5; ++poll) {
+        goodReads = AllDown(keys_) ? goodReads + 1 : 0;
+        Sleep(10);
+    }
+    stable_ = goodReads >= 5;
+}
+
+HeldKeys::~HeldKeys()
+{
+    for (auto key = keys_.rbegin(); key != keys_.rend(); ++key)
+        SendKey(*key, false);
+    for (int poll = 0; poll < 100; ++poll) {
+        bool anyDown = false;
+        for (WORD key : keys_)
+            anyDown |= (GetAsyncKeyState(key) & 0x8000) != 0;
+        if (!anyDown)
+            break;
+        Sleep(10);
+    }
+}
+
+void SendButton(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+static POINT ScreenPoint(HWND window, int x, int y)
+{
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+void MovePointer(HWND window, int x, int y)
+{
+    POINT point = ScreenPoint(window, x, y);
+    // Absolute input is in 1/65536 of the primary screen.
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG((point.x * 65536LL + width / 2) / width);
+    input.mi.dy = LONG((point.y * 65536LL + height / 2) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+void PlacePointer(HWND window, int x, int y)
+{
+    POINT point = ScreenPoint(window, x, y);
+    SetCursorPos(point.x, point.y);
+}
+
+static void PumpOnce()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        PumpOnce();
+        if (done())
+            return true;
+        if (GetTickCount() - start > DWORD(milliseconds))
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(int milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
