@@ -3,6 +3,31 @@
 
 #include "state.h"
 
+// Fills a rectangle with the device context's background colour.
+void FillBackground(HDC dc, const RECT& rect);
+
+// Draws a bitmap at the left of a rectangle, margin pixels in from the left
+// edge, over a strip filled with the background colour. A bitmap more than 4
+// pixels too tall for the rectangle (less both margins) is scaled down to fit,
+// its width scaled by the same whole percentage. Returns the width used:
+// both margins plus the drawn width. A bitmap whose size cannot be read, or
+// that has no pixels, draws nothing and uses no width.
+int DrawCellBitmap(HDC dc, HBITMAP bitmap, const RECT& rect, int margin, COLORREF background);
+
+// Draws a check box at the left of a rectangle, sized from the table's font
+// and centred in its row; centred in the cell when the record's text is empty
+// and centred. Returns the width used.
+int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, const RECT& rect, bool checked);
+
+// Draws width nested one-pixel outlines inside a rectangle whose right edge is
+// drawn and whose bottom edge is not: the light pen on the top and left edges
+// of a raised frame, the shadow pen on the bottom and right, exchanged for a
+// sunken one. The device context keeps the pen it had.
+void DrawFrame3D(HDC dc, const RECT& rect, int width, bool raised, HPEN shadowPen, HPEN lightPen);
+
 // Inverts a dotted focus rectangle. Drawing remembers the rectangle for the
 // whole process; the removing form (draw false) inverts the remembered one again.
 void DrawFocusFrame(HDC dc, const RECT* rect, bool draw);
+
+// TBM_DRAWRAISED and TBM_DRAWSUNKEN: a frame in the table's width and pens.
+LRESULT DrawTableFrame(TableState* table, HDC dc, const RECT* rect, bool raised);

@@ -1,5 +1,6 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
+#include "draw.h"
 #include "notify.h"
 
 static void PaintEmpty(TableState* table)
@@ -53,6 +54,93 @@ static void RememberPainted(TableState* table)
     table->paintedColumn = table->currentColumn;
 }
 
+// Row r of the view lies in slot r - topRow; rows outside the view fall outside
+// the client area and are clipped away.
+static void PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column)
+{
+    int top = (row - table->topRow) * table->rowHeight;
+    RECT slot = {client.left, top, client.right, top + table->rowHeight};
+    PaintRow(table, dc, slot, row, column);
+}
+
+static void AskPastEnd(TableState* table)
+{
+    g_cellRecord.param1 = 1;
+    g_cellRecord.param2 = table->rowCount;
+    SendNotification(table, TBN_PASTEND);
+}
+
+static void RepaintAll(TableState* table)
+{
+    // A partial invalidation repaints everything too.
+    InvalidateRect(table->window, nullptr, FALSE);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(table->window, &paint);
+    if (table->font)
+        SelectObject(dc, table->font);
+    RECT client;
+    GetClientRect(table->window, &client);
+
+    int height = table->rowHeight;
+    int paintedBottom = client.top;
+    for (int i = 0; i * height < client.bottom; ++i) {
+        // The parent may add rows while it handles TBN_PASTEND; they are
+        // painted in this pass.
+        if (table->topRow + i >= table->rowCount)
+            AskPastEnd(table);
+        if (table->topRow + i < table->rowCount) {
+            RECT slot = {client.left, i * height, client.right, i * height + height};
+            PaintRow(table, dc, slot, table->topRow + i, -1);
+            paintedBottom = slot.bottom;
+        }
+    }
+    if (paintedBottom < client.bottom) {
+        RECT below = {client.left, paintedBottom, client.right, client.bottom};
+        SetBkColor(dc, table->backColor);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &below, "", 0, nullptr);
+    }
+    EndPaint(table->window, &paint);
+}
+
+// Without an update region the table has moved its current cell or scrolled by
+// one row. Shifting the picture is only right for one row of the same columns;
+// and a shift down onto the last row would leave that row shown twice, since
+// the vacated slot is not repainted there.
+static bool CanShiftPicture(const TableState* table)
+{
+    int shift = table->topRow - table->paintedTopRow;
+    if (table->leftColumn != table->paintedLeftColumn || shift < -1 || shift > 1)
+        return false;
+    return shift != 1 || table->topRow + table->visibleRows <= table->rowCount;
+}
+
+static void RepaintChangedRows(TableState* table)
+{
+    HDC dc = GetTableDC(table);
+    RECT client;
+    GetClientRect(table->window, &client);
+    int height = table->rowHeight;
+    if (table->topRow == table->paintedTopRow) {
+        if (table->paintedRow != table->currentRow)
+            PaintRowInView(table, dc, client, table->paintedRow, -1);  // loses its highlight and frame
+        PaintRowInView(table, dc, client, table->currentRow, -1);
+    } else if (table->topRow < table->paintedTopRow) {
+        RECT below = client;
+        below.top += height;
+        ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
+        PaintRowInView(table, dc, client, table->topRow, -1);
+        PaintRowInView(table, dc, client, table->topRow + 1, -1);
+    } else {
+        RECT above = client;
+        above.bottom -= height;
+        ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
+        int bottomRow = table->topRow + table->visibleRows - 1;
+        PaintRowInView(table, dc, client, bottomRow, -1);
+        PaintRowInView(table, dc, client, bottomRow - 1, -1);
+    }
+    ReleaseDC(table->window, dc);
+}
+
 LRESULT OnPaint(TableState* table)
 {
     if (table->rowCount == 0 || table->columnCount == 0) {
@@ -62,9 +150,28 @@ LRESULT OnPaint(TableState* table)
     ReportChanges(table);
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
-    ValidateOnly(table);
-    if (!table->redraw)
+    if (!table->redraw) {
+        ValidateOnly(table);
         return 0;
+    }
+    if (GetUpdateRect(table->window, nullptr, FALSE) || !CanShiftPicture(table))
+        RepaintAll(table);
+    else
+        RepaintChangedRows(table);
     RememberPainted(table);
+    return 0;
+}
+
+LRESULT RedrawRow(TableState* table, int row, int column)
+{
+    // Rows that do not exist are not asked for: the full repaint shows the
+    // table's background there.
+    if (row < table->topRow || row > table->topRow + table->visibleRows || row >= table->rowCount)
+        return 0;
+    HDC dc = GetTableDC(table);
+    RECT client;
+    GetClientRect(table->window, &client);
+    PaintRowInView(table, dc, client, row, column);
+    ReleaseDC(table->window, dc);
     return 0;
 }

@@ -1,4 +1,5 @@
 // The table window procedure: finds the table's state and routes each message.
+#include "draw.h"
 #include "lifecycle.h"
 #include "lookup.h"
 #include "messages.h"
@@ -58,6 +59,10 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_DESTROY:           return OnDestroy(table);
     case WM_NCDESTROY:         return OnNcDestroy(table, window);
     case WM_PAINT:             return OnPaint(table);
+    case TBM_REDRAWROW:        return RedrawRow(table, int(lParam), -1);
+    case TBM_REDRAWCELL:       return RedrawRow(table, int(lParam), int(wParam));
+    case TBM_DRAWRAISED:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), true);
+    case TBM_DRAWSUNKEN:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), false);
 
     // Mouse
     case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);

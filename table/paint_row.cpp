@@ -1,0 +1,251 @@
+// The row painter: asks the parent for each visible cell of a row and draws
+// whatever it answers.
+#include "draw.h"
+#include "notify.h"
+#include "paint.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CellColours {
+    COLORREF text;
+    COLORREF back;
+};
+
+// What stays the same for every cell of one row.
+struct RowLayout {
+    int row;
+    int top;
+    int bottom;  // exclusive; the row line's pixel row is left out
+    int textY;
+    int clientRight;
+    CellColours colours;
+    bool holdsCurrentCell;  // cell-select mode, the current row
+};
+
+}  // namespace
+
+static CellColours HighlightColours()
+{
+    return {GetSysColor(COLOR_HIGHLIGHTTEXT), GetSysColor(COLOR_HIGHLIGHT)};
+}
+
+// The last column reaches the right edge of the client area; its stored width
+// grows to match and is never lowered here.
+static int ReachRightEdge(TableState* table, int column, int left, int right, int clientRight)
+{
+    if (!table->fillLastColumn || column != table->columnCount - 1)
+        return right;
+    if (clientRight - left > ColumnWidth(table, column) && unsigned(column) < unsigned(table->columnCapacity))
+        table->columnWidths[column] = clientRight - left;
+    return clientRight;
+}
+
+// Only the horizontal placement comes from the parent, and the text always
+// hangs from its top: a vertical or update-position bit would move it off the
+// line or out of the cell. Anything but left or right is centred.
+static UINT TextAlignment(int alignment)
+{
+    if (alignment == TA_LEFT || alignment == TA_RIGHT)
+        return UINT(alignment) | TA_TOP;
+    return TA_CENTER | TA_TOP;
+}
+
+static int TextAnchor(const TableState* table, const RECT& area, int alignment)
+{
+    if (alignment == TA_LEFT)
+        return area.left + table->textMargin;
+    if (alignment == TA_RIGHT)
+        return area.right - table->textMargin - 1;
+    return area.left + (area.right - area.left) / 2;
+}
+
+static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY)
+{
+    const CellRecord& answer = g_cellRecord;
+    // lstrlenA also survives a pointer the parent left dangling.
+    const char* text = answer.text ? answer.text : "";
+    int length = lstrlenA(text);
+    if (!table->multiLine) {
+        SetTextAlign(dc, TextAlignment(answer.alignment));
+        ExtTextOutA(dc, TextAnchor(table, area, answer.alignment), textY, ETO_OPAQUE | ETO_CLIPPED, &area, text,
+                    UINT(length), nullptr);
+        return;
+    }
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    FillBackground(dc, area);
+    UINT format = answer.alignment == TA_RIGHT ? DT_RIGHT : answer.alignment == TA_CENTER ? DT_CENTER : DT_LEFT;
+    RECT box = area;
+    DrawTextA(dc, text, length, &box, format);
+}
+
+// Blanks the margin at the far side of the text, so that text running over the
+// cell edge stops a margin short of it.
+static void ClearMargin(TableState* table, HDC dc, const RECT& cell, int alignment)
+{
+    RECT strip = cell;
+    if (alignment == TA_LEFT || alignment == TA_CENTER)
+        strip.left = strip.right - table->textMargin;
+    else if (alignment == TA_RIGHT)
+        strip.right = strip.left + table->textMargin;
+    else
+        return;
+    if (IntersectRect(&strip, &strip, &cell))
+        FillBackground(dc, strip);
+}
+
+static void DrawCellContents(TableState* table, HDC dc, const RECT& cell, int textY)
+{
+    const CellRecord& answer = g_cellRecord;
+    SetTextColor(dc, answer.textColor);
+    SetBkColor(dc, answer.backColor);
+    RECT area = cell;
+    if (answer.bitmap)
+        area.left += DrawCellBitmap(dc, answer.bitmap, area, 2, answer.backColor);
+    if (answer.flags & TBF_CHECKED)
+        area.left += DrawCheckBox(dc, table, &answer, area, true);
+    if (answer.flags & TBF_UNCHECKED)
+        area.left += DrawCheckBox(dc, table, &answer, area, false);
+    area.left = std::min(area.left, area.right);  // decorations wider than the cell leave no text area
+    DrawCellText(table, dc, area, textY);
+    if (table->clearMargin)
+        ClearMargin(table, dc, cell, answer.alignment);
+    RECT frame = {cell.left, cell.top, cell.right - 1, cell.bottom};
+    if (answer.flags & TBF_RAISED)
+        DrawFrame3D(dc, frame, table->frameWidth, true, table->shadowPen, table->lightPen);
+    else if (answer.flags & TBF_SUNKEN)
+        DrawFrame3D(dc, frame, table->frameWidth, false, table->shadowPen, table->lightPen);
+}
+
+static void LineWithPen(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY)
+{
+    HGDIOBJ previous = pen ? SelectObject(dc, pen) : nullptr;
+    MoveToEx(dc, fromX, fromY, nullptr);
+    LineTo(dc, toX, toY);
+    if (previous)
+        SelectObject(dc, previous);
+}
+
+static void DrawGridLines(TableState* table, HDC dc, const RECT& cell)
+{
+    if (table->columnLines)
+        LineWithPen(dc, table->columnLinePen, cell.right, cell.top, cell.right, cell.bottom);
+    if (table->rowLines)
+        LineWithPen(dc, table->rowLinePen, cell.left, cell.bottom, cell.right + 1, cell.bottom);
+}
+
+// Fills the record for TBN_GETCELL, asks the parent and returns the rectangle
+// it leaves, which the rest of the row follows.
+static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int column, const RECT& cell,
+                       CellColours colours)
+{
+    CellRecord& record = g_cellRecord;
+    record.param2 = 0;
+    record.column = column;
+    record.row = layout.row;
+    record.textColor = colours.text;
+    record.backColor = colours.back;
+    record.alignment = 0;
+    record.flags = 0;
+    record.bitmap = nullptr;
+    record.ownerDrawn = 0;
+    record.hdc = dc;
+    record.rect = cell;
+    SendNotification(table, TBN_GETCELL);
+    RECT answer = record.rect;
+    // A right edge left of the left edge makes an empty cell.
+    answer.right = std::max(answer.right, answer.left);
+    answer.bottom = std::max(answer.bottom, answer.top);
+    return answer;
+}
+
+static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
+{
+    RowLayout layout;
+    layout.row = row;
+    layout.top = slot.top;
+    layout.bottom = table->rowLines ? slot.bottom - 1 : slot.bottom;
+    layout.textY = slot.top + (slot.bottom - slot.top - table->fontHeight) / 2;
+    RECT client;
+    GetClientRect(table->window, &client);
+    layout.clientRight = client.right;
+    layout.colours = {table->textColor, table->backColor};
+    layout.holdsCurrentCell = false;
+    g_cellRecord.param1 = 0;
+    if (row == table->currentRow) {
+        if (table->rowSelect) {
+            g_cellRecord.param1 = 1;
+            if (table->highlightSelection)
+                layout.colours = HighlightColours();
+        } else {
+            layout.holdsCurrentCell = true;
+        }
+    }
+    return layout;
+}
+
+static void DrawFocus(TableState* table, HDC dc, const RECT& frame)
+{
+    SetBkColor(dc, table->backColor);
+    SetTextColor(dc, table->textColor);
+    DrawFocusFrame(dc, &frame, true);
+}
+
+void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
+{
+    if (row < 0)
+        return;
+    // Whatever the parent answers, nothing lands outside this row's slot, and
+    // the device context is left as it was.
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, slot.left, slot.top, slot.right, slot.bottom);
+    RowLayout layout = LayOutRow(table, slot, row);
+
+    bool focusCellDrawn = false;
+    RECT focusCell = {0, layout.top, 0, layout.bottom};
+    int left = 0;
+    int c = table->leftColumn;
+    // Without column lines the first column is one pixel wider.
+    int right = ColumnWidth(table, c) + (table->columnLines ? 0 : 1);
+    right = ReachRightEdge(table, c, left, right, layout.clientRight);
+    while (c >= 0 && c < table->columnCount) {
+        if (column < 1 || c == column) {
+            CellColours colours = layout.colours;
+            if (layout.holdsCurrentCell) {
+                bool current = c == table->currentColumn;
+                g_cellRecord.param1 = current;
+                if (current) {
+                    if (table->highlightSelection)
+                        colours = HighlightColours();
+                    focusCell.left = left;
+                    focusCell.right = right;
+                    focusCellDrawn = true;
+                }
+            }
+            RECT cell = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours);
+            if (!g_cellRecord.ownerDrawn)
+                DrawCellContents(table, dc, cell, layout.textY);
+            DrawGridLines(table, dc, cell);
+            right = cell.right;
+        }
+        left = right + table->columnLines;
+        right += ColumnWidth(table, c + 1);
+        right = ReachRightEdge(table, c + 1, left, right, layout.clientRight);
+        if (left > layout.clientRight)
+            break;
+        ++c;
+    }
+
+    if (left < layout.clientRight) {
+        SetBkColor(dc, layout.colours.back);
+        FillBackground(dc, {left, slot.top, layout.clientRight, slot.bottom});
+    }
+    if (table->hasFocus) {
+        if (table->rowSelect && row == table->currentRow)
+            DrawFocus(table, dc, {0, layout.top, layout.clientRight, layout.bottom});
+        else if (focusCellDrawn)
+            DrawFocus(table, dc, focusCell);
+    }
+    RestoreDC(dc, saved);
+}
