@@ -1,0 +1,200 @@
+#include "data.h"
+
+#include <cstdio>
+
+// Columns, left to right: order number, status, paid, customer, city, country,
+// product, quantity, unit price, total, order date, sales representative.
+enum Column { Number, Status, Paid, Customer, City, Country, Product, Quantity, UnitPrice, Total, Date, SalesRep };
+
+const OrderColumn OrderColumns[OrderColumnCount] = {
+    {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {5, 2}, {10, 2}, {11, 2}, {12, 0}, {11, 0},
+};
+
+static const char* const FirstNames[] = {"Anna", "Ben", "Clara", "David", "Elena", "Farid", "Greta", "Hugo",
+                                         "Ines", "Jonas", "Karin", "Luis", "Maya", "Niklas", "Olga", "Pedro"};
+static const char* const LastNames[] = {"Andersen", "Brandt", "Costa", "Dubois", "Eriksson", "Fischer",
+                                        "Garcia", "Horvat", "Ivanova", "Jensen", "Kowalski", "Lindqvist",
+                                        "Moreau", "Novak", "Okafor", "Petrov", "Quinn", "Rossi"};
+static const struct { const char* city; const char* country; } Places[] = {
+    {"Amsterdam", "Netherlands"}, {"Barcelona", "Spain"},   {"Berlin", "Germany"},     {"Dublin", "Ireland"},
+    {"Geneva", "Switzerland"},    {"Helsinki", "Finland"},  {"Lisbon", "Portugal"},    {"Lyon", "France"},
+    {"Milan", "Italy"},           {"Oslo", "Norway"},       {"Prague", "Czechia"},     {"Vienna", "Austria"},
+    {"Warsaw", "Poland"},         {"Zagreb", "Croatia"},
+};
+static const struct { const char* name; int cents; } Products[] = {
+    {"Desk lamp, brass", 4990},       {"Office chair", 18900},     {"Standing desk", 54900},
+    {"Monitor arm", 8950},            {"Keyboard, compact", 6900}, {"Notebook, A5 ruled", 450},
+    {"Fountain pen", 3200},           {"Filing cabinet", 21900},   {"Whiteboard 120x90", 11900},
+    {"Cable tray", 2490},             {"Headset, wireless", 12900}, {"Paper, 500 sheets", 599},
+};
+static const char* const SalesReps[] = {"T. Becker", "S. Laine", "M. Ortega", "R. Sato", "J. Walsh", "K. Meyer"};
+
+enum OrderStatus { Delivered, Shipped, Packing, BackOrdered, Cancelled, StatusCount };
+static const struct { const char* text; COLORREF mark; } Statuses[StatusCount] = {
+    {"Delivered", RGB(46, 160, 67)},  {"Shipped", RGB(52, 120, 246)}, {"Packing", RGB(245, 166, 35)},
+    {"Back-ordered", RGB(214, 48, 49)}, {"Cancelled", RGB(140, 140, 140)},
+};
+static HBITMAP statusMarks[StatusCount];
+
+template <typename T, int N>
+static constexpr unsigned CountOf(T (&)[N]) { return N; }
+
+// A well-mixed number for (row, salt): the same order always shows the same values.
+static unsigned Mix(int row, unsigned salt)
+{
+    unsigned value = unsigned(row) * 0x9E3779B9u + salt * 0x85EBCA6Bu;
+    value ^= value >> 16;
+    value *= 0x7FEB352Du;
+    value ^= value >> 15;
+    value *= 0x846CA68Bu;
+    value ^= value >> 16;
+    return value;
+}
+
+static unsigned Pick(int row, unsigned salt, unsigned count) { return Mix(row, salt) % count; }
+
+// Orders are numbered in date order, about 400 a day from 1 January 2019.
+static void FormatOrderDate(char* out, int size, int row)
+{
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
+    int days = 17897 + row / 400 + 719468;
+    int era = days / 146097;
+    int dayOfEra = days - era * 146097;
+    int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    int monthIndex = (5 * dayOfYear + 2) / 153;
+    int day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    int month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    int year = yearOfEra + era * 400 + (month <= 2);
+    snprintf(out, size, "%04d-%02d-%02d", year, month, day);
+}
+
+void FormatGrouped(char* out, int size, long long value)
+{
+    char digits[32];
+    int length = snprintf(digits, sizeof digits, "%lld", value < 0 ? -value : value);
+    int written = 0;
+    if (value < 0 && written < size - 1)
+        out[written++] = '-';
+    for (int i = 0; i < length && written < size - 1; ++i) {
+        if (i > 0 && (length - i) % 3 == 0 && written < size - 1)
+            out[written++] = ',';
+        if (written < size - 1)
+            out[written++] = digits[i];
+    }
+    out[written] = '\0';
+}
+
+static void FormatMoney(char* out, int size, long long cents)
+{
+    char whole[32];
+    FormatGrouped(whole, sizeof whole, cents / 100);
+    snprintf(out, size, "%s.%02d", whole, int(cents % 100));
+}
+
+static OrderStatus StatusOf(int row)
+{
+    // Recent orders are still on their way; older ones are mostly delivered.
+    unsigned roll = Pick(row, 11, 100);
+    if (roll < 4)
+        return Cancelled;
+    if (row < OrderCount - 3000)
+        return roll < 8 ? BackOrdered : Delivered;
+    return roll < 30 ? Packing : roll < 40 ? BackOrdered : Shipped;
+}
+
+static int QuantityOf(int row) { return 1 + int(Pick(row, 5, 24)); }
+
+// A solid square with a darker edge: it needs no background, so it looks the
+// same on every row band.
+static HBITMAP MakeMark(HDC screen, int size, COLORREF color)
+{
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT all = {0, 0, size, size};
+    HBRUSH fill = CreateSolidBrush(color);
+    HBRUSH edge = CreateSolidBrush(RGB(GetRValue(color) * 3 / 5, GetGValue(color) * 3 / 5, GetBValue(color) * 3 / 5));
+    FillRect(memory, &all, fill);
+    FrameRect(memory, &all, edge);
+    DeleteObject(edge);
+    DeleteObject(fill);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    return bitmap;
+}
+
+void CreateStatusMarks(HDC screen, int cellHeight)
+{
+    // The table draws a bitmap at its own size when it fits the cell with a 2-pixel margin.
+    int size = cellHeight > 16 ? cellHeight - 8 : 8;
+    for (int status = 0; status < StatusCount; ++status)
+        statusMarks[status] = MakeMark(screen, size, Statuses[status].mark);
+}
+
+void DeleteStatusMarks()
+{
+    for (HBITMAP& mark : statusMarks) {
+        DeleteObject(mark);
+        mark = nullptr;
+    }
+}
+
+void DescribeOrderCell(CellRecord& cell)
+{
+    int row = cell.row;
+    char* text = cell.text;
+    const int size = sizeof cell.textBuffer;
+    const auto& product = Products[Pick(row, 4, CountOf(Products))];
+    const auto& place = Places[Pick(row, 3, CountOf(Places))];
+    OrderStatus status = StatusOf(row);
+
+    cell.alignment = OrderColumns[cell.column].alignment;
+    // Every other row on a light band, except the current row, which the table highlights.
+    if (!cell.param1 && row % 2)
+        cell.backColor = RGB(243, 246, 250);
+    if (status == Cancelled && !cell.param1)
+        cell.textColor = RGB(128, 128, 128);
+
+    switch (Column(cell.column)) {
+    case Number:
+        FormatGrouped(text, size, row + 1);
+        break;
+    case Status:
+        cell.bitmap = statusMarks[status];
+        snprintf(text, size, "%s", Statuses[status].text);
+        break;
+    case Paid:
+        text[0] = '\0';  // no text: the box is centred in the cell
+        cell.flags = status != Cancelled && Pick(row, 6, 5) != 0 ? TBF_CHECKED : TBF_UNCHECKED;
+        break;
+    case Customer:
+        snprintf(text, size, "%s %s", FirstNames[Pick(row, 1, CountOf(FirstNames))],
+                 LastNames[Pick(row, 2, CountOf(LastNames))]);
+        break;
+    case City:
+        snprintf(text, size, "%s", place.city);
+        break;
+    case Country:
+        snprintf(text, size, "%s", place.country);
+        break;
+    case Product:
+        snprintf(text, size, "%s", product.name);
+        break;
+    case Quantity:
+        snprintf(text, size, "%d", QuantityOf(row));
+        break;
+    case UnitPrice:
+        FormatMoney(text, size, product.cents);
+        break;
+    case Total:
+        FormatMoney(text, size, (long long)product.cents * QuantityOf(row));
+        break;
+    case Date:
+        FormatOrderDate(text, size, row);
+        break;
+    case SalesRep:
+        snprintf(text, size, "%s", SalesReps[Pick(row, 7, CountOf(SalesReps))]);
+        break;
+    }
+}

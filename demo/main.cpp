@@ -1,0 +1,189 @@
+// TQ3220 demo: a million generated orders in one table.
+//
+//   tq3220_demo                   opens the window
+//   tq3220_demo --snapshot FILE   paints the window once, saves it to FILE as a PNG
+//                                 and exits (0 when the file was written)
+//
+// The table stores nothing: it asks this window for every cell it paints
+// (TBN_GETCELL) and the answers are computed from the row number (data.cpp).
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+
+#include "data.h"
+#include "png_writer.h"
+#include "tq3220.h"
+
+static const char* const FrameClass = "TQ3220DemoFrame";
+static const char* const FrameTitle = "TQ3220 demo";
+constexpr int TableId = 1;
+constexpr int SnapshotClientWidth = 1000;
+constexpr int SnapshotClientHeight = 600;
+
+// The application's side of the table: the window, and the font and pen it lends the table.
+struct Demo {
+    HWND table = nullptr;
+    CellRecord* cell = nullptr;  // the library's one notification record
+    HFONT font = nullptr;
+    HPEN gridPen = nullptr;
+};
+static Demo demo;
+
+static HFONT MakeFont(const char* face, int points)
+{
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+}
+
+static void SetUpTable(HWND table)
+{
+    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
+    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
+    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
+    for (int column = 0; column < OrderColumnCount; ++column)
+        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
+    SendMessageA(table, TBM_SETFILLLAST, 1, 0);
+
+    // Light grid lines between rows and columns, the whole current row highlighted.
+    SendMessageA(table, TBM_SETROWLINES, 1, 0);
+    SendMessageA(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
+    SendMessageA(table, TBM_SETLINEPEN, 1, LPARAM(demo.gridPen));
+    SendMessageA(table, TBM_SETROWSELECT, 1, 0);
+    SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
+
+    int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
+    HDC screen = GetDC(nullptr);
+    CreateStatusMarks(screen, rowHeight - 1);  // the row line takes the last pixel row
+    ReleaseDC(nullptr, screen);
+
+    SendMessageA(table, TBM_SETROWCOUNT, 0, OrderCount);
+}
+
+static void ShowCurrentOrder(HWND frame, int row)
+{
+    char number[32], total[32], title[128];
+    FormatGrouped(number, sizeof number, row + 1);
+    FormatGrouped(total, sizeof total, OrderCount);
+    snprintf(title, sizeof title, "%s - order %s of %s", FrameTitle, number, total);
+    SetWindowTextA(frame, title);
+}
+
+static bool OnCreate(HWND frame)
+{
+    demo.font = MakeFont("Tahoma", 9);
+    demo.gridPen = CreatePen(PS_SOLID, 1, RGB(218, 222, 228));
+    demo.table = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 100,
+                                 100, frame, HMENU(INT_PTR(TableId)), GetModuleHandleA(nullptr), nullptr);
+    if (!demo.table)
+        return false;
+    demo.cell = reinterpret_cast<CellRecord*>(SendMessageA(demo.table, TBM_GETCELLRECORD, 0, 0));
+    SetUpTable(demo.table);
+    return true;
+}
+
+// Every notification points at the same record; the code comes in the high word.
+static LRESULT OnTableNotification(HWND frame, int code)
+{
+    switch (code) {
+    case TBN_GETCELL:     DescribeOrderCell(*demo.cell); break;
+    case TBN_ROWCHANGED:  ShowCurrentOrder(frame, demo.cell->row); break;
+    }
+    return 0;
+}
+
+static void OnDestroy()
+{
+    DeleteStatusMarks();
+    DeleteObject(demo.gridPen);
+    DeleteObject(demo.font);  // the table is gone with its parent: the font is free
+    PostQuitMessage(0);
+}
+
+static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:   return OnCreate(window) ? 0 : -1;
+    // The table snaps its height to whole rows; the frame's background shows below.
+    case WM_SIZE:     MoveWindow(demo.table, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
+    case WM_SETFOCUS: SetFocus(demo.table); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == TableId && HWND(lParam) == demo.table)
+            return OnTableNotification(window, HIWORD(wParam));
+        break;
+    case WM_DESTROY:  OnDestroy(); return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static HWND CreateFrame(HINSTANCE instance)
+{
+    WNDCLASSA frameClass = {};
+    frameClass.lpfnWndProc = FrameProc;
+    frameClass.hInstance = instance;
+    frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    frameClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    frameClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    frameClass.lpszClassName = FrameClass;
+    if (!RegisterClassA(&frameClass))
+        return nullptr;
+    RECT outer = {0, 0, SnapshotClientWidth, SnapshotClientHeight};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExA(0, FrameClass, FrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, 0,
+                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+}
+
+static void PumpPendingMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Shows the window, lets every pending paint run, then saves the client area.
+static int SaveSnapshot(HWND frame, const char* path)
+{
+    // At the screen's corner: only what lies on the screen is painted.
+    SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(frame, SW_SHOW);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPendingMessages();
+    bool written = WriteWindowPng(frame, path);
+    DestroyWindow(frame);
+    PumpPendingMessages();
+    return written ? 0 : 1;
+}
+
+static int RunMessageLoop(HWND frame, int show)
+{
+    ShowWindow(frame, show);
+    UpdateWindow(frame);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return int(message.wParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+{
+    const char* snapshot = nullptr;
+    for (int i = 1; i < __argc; ++i) {
+        if (strcmp(__argv[i], "--snapshot") == 0 && i + 1 < __argc)
+            snapshot = __argv[++i];
+        else
+            return 2;  // unknown argument
+    }
+
+    if (!TB_InitTable(instance))  // once per process, before the first table
+        return 1;
+    HWND frame = CreateFrame(instance);
+    if (!frame)
+        return 1;
+    return snapshot ? SaveSnapshot(frame, snapshot) : RunMessageLoop(frame, show);
+}
