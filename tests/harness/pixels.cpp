@@ -1,36 +1,13 @@
 #include "pixels.h"
 
+#include "png_writer.h"
+
 Pixels::Pixels(HWND window)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
-    bits_.assign(size_t(width_) * height_, 0);
-    if (width_ <= 0 || height_ <= 0)
-        return;
-
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* dibBits = nullptr;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &dibBits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const DWORD* source = static_cast<const DWORD*>(dibBits);
-    for (size_t i = 0; i < bits_.size(); ++i)
-        bits_[i] = source[i] & 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
+    Picture picture = CaptureClientArea(window);
+    width_ = picture.width;
+    height_ = picture.height;
+    bits_ = std::move(picture.pixels);
 }
 
 COLORREF Pixels::at(int x, int y) const
