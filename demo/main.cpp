@@ -94,12 +94,12 @@ static LRESULT OnTableNotification(HWND frame, int code)
     return 0;
 }
 
-static void OnDestroy()
+// Called once the windows are gone: the table no longer uses the font, pen and bitmaps.
+static void ReleaseResources()
 {
     DeleteStatusMarks();
     DeleteObject(demo.gridPen);
-    DeleteObject(demo.font);  // the table is gone with its parent: the font is free
-    PostQuitMessage(0);
+    DeleteObject(demo.font);
 }
 
 static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -113,7 +113,7 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (LOWORD(wParam) == TableId && HWND(lParam) == demo.table)
             return OnTableNotification(window, HIWORD(wParam));
         break;
-    case WM_DESTROY:  OnDestroy(); return 0;
+    case WM_DESTROY:  PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -183,7 +183,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     if (!TB_InitTable(instance))  // once per process, before the first table
         return 1;
     HWND frame = CreateFrame(instance);
-    if (!frame)
-        return 1;
-    return snapshot ? SaveSnapshot(frame, snapshot) : RunMessageLoop(frame, show);
+    int result = !frame ? 1 : snapshot ? SaveSnapshot(frame, snapshot) : RunMessageLoop(frame, show);
+    ReleaseResources();
+    return result;
 }
