@@ -86,3 +86,24 @@ AxisHit ColumnAtX(const CellLayout& layout, int x)
     }
     return NoHit;
 }
+
+int TopRowForThumb(int position, int maxTopRow)
+{
+    if (maxTopRow <= 100)
+        return position;
+    int top = int(double(position) * (1.0 / 99.0) * double(maxTopRow));
+    return top > maxTopRow ? maxTopRow : top;
+}
+
+int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth)
+{
+    if (column < leftColumn)
+        return column;
+    int sum = 0;
+    for (int c = leftColumn; c <= column; ++c)
+        sum += widths[c];
+    // A column wider than the client area ends up as the left column.
+    while (sum > clientWidth && leftColumn < column)
+        sum -= widths[leftColumn++];
+    return leftColumn;
+}

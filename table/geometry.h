@@ -57,3 +57,13 @@ AxisHit RowAtY(const CellLayout& layout, int y);
 // The column under x, from leftColumn on: an x equal to a column's right
 // edge belongs to that column, x = 0 to leftColumn.
 AxisHit ColumnAtX(const CellLayout& layout, int x);
+
+// Top row for a position of the proportional vertical thumb (maxTopRow at
+// least 1): the position itself up to 100 scrollable rows, else the share
+// position / 99 of them, never past maxTopRow.
+int TopRowForThumb(int position, int maxTopRow);
+
+// The left column that brings column into view from leftColumn: column
+// itself when it lies to the left; else leftColumn advanced until the
+// columns from it to column fit into clientWidth or it reaches column.
+int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth);

@@ -1,5 +1,6 @@
 // The table window procedure: finds the table's state and routes each message.
 #include "draw.h"
+#include "keyboard.h"
 #include "lifecycle.h"
 #include "lookup.h"
 #include "messages.h"
@@ -7,6 +8,7 @@
 #include "notify.h"
 #include "options.h"
 #include "paint.h"
+#include "scrolling.h"
 
 static HWND cachedWindow;
 static TableState* cachedTable;
@@ -63,6 +65,12 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_REDRAWCELL:       return RedrawRow(table, int(lParam), int(wParam));
     case TBM_DRAWRAISED:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), true);
     case TBM_DRAWSUNKEN:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), false);
+
+    // Keyboard and scroll bars
+    case WM_KEYDOWN:           return OnKeyDown(table, wParam, lParam);
+    case WM_CHAR:              return OnChar(table, wParam, lParam);
+    case WM_VSCROLL:           return OnVerticalScroll(table, wParam);
+    case WM_HSCROLL:           return OnHorizontalScroll(table, wParam);
 
     // Mouse
     case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);

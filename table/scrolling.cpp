@@ -1,0 +1,242 @@
+// Vertical and horizontal movement: the current cell, the view, and the
+// repaint each kind of move asks for.
+#include "scrolling.h"
+#include "geometry.h"
+#include "notify.h"
+#include "scrollbars.h"
+
+// A line or page move beyond the first or last row. The parent may change
+// the table while it handles the report, adding rows in particular.
+static void ReportOvershoot(TableState* table, int code, int rows)
+{
+    g_cellRecord.param1 = rows;
+    g_cellRecord.param2 = table->rowCount;
+    SendNotification(table, code);
+}
+
+// A line move reports one row beyond the end; a page move all the rows it
+// asked for beyond it. Above row 0 the move stops first, so the parent never
+// finds a negative row during the report.
+static void MoveCurrentRowUp(TableState* table, int rows, bool line)
+{
+    table->currentRow -= rows;
+    if (table->currentRow < 0) {
+        int beyond = line ? 1 : -table->currentRow;
+        table->currentRow = 0;
+        ReportOvershoot(table, TBN_PASTSTART, beyond);
+    }
+}
+
+static void MoveCurrentRowDown(TableState* table, int rows, bool line)
+{
+    table->currentRow += rows;
+    if (table->currentRow > table->rowCount - 1) {
+        ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->currentRow - table->rowCount + 1);
+        // Rows the parent added during the report: the move lands on the new last row.
+        table->currentRow = table->rowCount - 1;
+    }
+}
+
+static void KeepCurrentRowInView(TableState* table)
+{
+    // TBM_ADDROWS with a negative count may have left it past the end.
+    if (table->currentRow > table->rowCount - 1)
+        table->currentRow = table->rowCount - 1;
+    if (table->currentRow < 0)
+        table->currentRow = 0;
+    if (table->topRow > table->currentRow)
+        table->topRow = table->currentRow;
+    if (table->topRow + table->visibleRows <= table->currentRow)
+        table->topRow = table->currentRow - table->visibleRows + 1;
+    if (table->topRow < 0)
+        table->topRow = 0;
+}
+
+static void MoveCurrentRow(TableState* table, int action)
+{
+    int currentOnEntry = table->currentRow, topOnEntry = table->topRow;
+    switch (action) {
+    case SB_LINEUP:   MoveCurrentRowUp(table, 1, true); break;
+    case SB_LINEDOWN: MoveCurrentRowDown(table, 1, true); break;
+    case SB_PAGEUP:   MoveCurrentRowUp(table, table->visibleRows, false); break;
+    case SB_PAGEDOWN: MoveCurrentRowDown(table, table->visibleRows, false); break;
+    default:          return;
+    }
+    // Without rows there is no row to make current; the report above still
+    // told the parent, which may have added some.
+    if (table->rowCount == 0) {
+        table->currentRow = currentOnEntry;
+        table->topRow = topOnEntry;
+        return;
+    }
+    KeepCurrentRowInView(table);
+}
+
+static void MoveTopRowUp(TableState* table, int rows, bool line)
+{
+    table->topRow -= rows;
+    if (table->topRow < 0) {
+        int beyond = line ? 1 : -table->topRow;
+        table->topRow = 0;
+        ReportOvershoot(table, TBN_PASTSTART, beyond);
+    }
+}
+
+static void MoveTopRowDown(TableState* table, int rows, bool line)
+{
+    table->topRow += rows;
+    int lastTop = table->rowCount - table->visibleRows;
+    if (table->topRow > lastTop) {
+        ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->topRow - lastTop);
+        table->topRow = table->rowCount - table->visibleRows;
+    }
+}
+
+static void MoveTopRow(TableState* table, int action, int position)
+{
+    switch (action) {
+    case SB_LINEUP:   MoveTopRowUp(table, 1, true); break;
+    case SB_LINEDOWN: MoveTopRowDown(table, 1, true); break;
+    case SB_PAGEUP:   MoveTopRowUp(table, table->visibleRows, false); break;
+    case SB_PAGEDOWN: MoveTopRowDown(table, table->visibleRows, false); break;
+    case SB_THUMBTRACK:
+        if (table->thumbTrack != 1)
+            return;
+        [[fallthrough]];
+    case SB_THUMBPOSITION:
+        // Nothing to scroll: the bar's range is 0..1 then.
+        if (table->maxTopRow > 0)
+            table->topRow = TopRowForThumb(position, table->maxTopRow);
+        break;
+    default:
+        return;
+    }
+    if (table->topRow < 0)
+        table->topRow = 0;
+    if (table->topRow >= table->rowCount)
+        table->topRow = table->rowCount - 1;
+}
+
+static void RepaintAfterVerticalMove(TableState* table, int oldTop)
+{
+    int shift = table->topRow - oldTop;
+    if (shift == 1 || shift == -1) {
+        // No invalidation: the paint steps move the picture by one row and
+        // draw only what the move uncovered.
+        if (table->currentRow == table->paintedRow)
+            PaintNow(table->window);
+        PaintNow(table->rowHeading);
+    } else if (shift != 0) {
+        InvalidateTable(table);
+        PaintNow(table->window);
+        InvalidateWindow(table->rowHeading);
+        PaintNow(table->rowHeading);
+    }
+    if (shift != 0)
+        UpdateVerticalScrollPos(table);
+    if (table->currentRow != table->paintedRow)
+        PaintNow(table->window);
+}
+
+void ScrollRows(TableState* table, int action, int position, int moveCurrent)
+{
+    int oldTop = table->topRow;
+    if (moveCurrent)
+        MoveCurrentRow(table, action);
+    else
+        MoveTopRow(table, action, position);
+    RepaintAfterVerticalMove(table, oldTop);
+}
+
+// The left column limit of the view: where the remaining columns fit under
+// the horizontal limit, else the last column.
+static int LastLeftColumn(TableState* table)
+{
+    return table->limitHScroll ? MaxLeftColumn(table) : table->columnCount - 1;
+}
+
+static void MakeColumnCurrent(TableState* table, int column)
+{
+    table->currentColumn = column;
+    table->leftColumn = LeftColumnShowing(table->columnWidths, table->leftColumn, column, table->clientRect.right);
+}
+
+// Line and page requests are the same single step for the current column.
+static void MoveCurrentColumn(TableState* table, int action)
+{
+    switch (action) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        if (table->currentColumn > 0)
+            MakeColumnCurrent(table, table->currentColumn - 1);
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        if (table->currentColumn < table->columnCount - 1)
+            MakeColumnCurrent(table, table->currentColumn + 1);
+        break;
+    }
+}
+
+static void MoveLeftColumn(TableState* table, int action, int position)
+{
+    // Without columns there is no left column; the limit would still read 0.
+    if (table->columnCount == 0)
+        return;
+    switch (action) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:
+        if (table->leftColumn > 0)
+            --table->leftColumn;
+        break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+        if (table->leftColumn < LastLeftColumn(table))
+            ++table->leftColumn;
+        break;
+    case SB_THUMBPOSITION:
+        // The bar's range does not keep the thumb within the columns: a
+        // one-column range is widened to 0..1.
+        table->leftColumn = position < LastLeftColumn(table) ? position : LastLeftColumn(table);
+        break;
+    }
+}
+
+static void RepaintAfterHorizontalMove(TableState* table, int oldLeft)
+{
+    if (table->leftColumn != oldLeft) {
+        // The table repaints when its WM_PAINT comes from the queue, together
+        // with whatever else is pending; the heading at once.
+        InvalidateTable(table);
+        InvalidateWindow(table->columnHeading);
+        PaintNow(table->columnHeading);
+        UpdateHorizontalScrollPos(table);
+    }
+    if (table->paintedColumn != table->currentColumn)
+        PaintNow(table->window);
+}
+
+void ScrollColumns(TableState* table, int action, int position, int moveCurrent)
+{
+    int oldLeft = table->leftColumn;
+    if (moveCurrent)
+        MoveCurrentColumn(table, action);
+    else
+        MoveLeftColumn(table, action, position);
+    RepaintAfterHorizontalMove(table, oldLeft);
+}
+
+LRESULT OnVerticalScroll(TableState* table, WPARAM request)
+{
+    if (table->rowCount >= 1)
+        ScrollRows(table, LOWORD(request), HIWORD(request), 0);
+    return 0;
+}
+
+LRESULT OnHorizontalScroll(TableState* table, WPARAM request)
+{
+    // A table without the bar ignores requests for it.
+    if (GetWindowLongA(table->window, GWL_STYLE) & WS_HSCROLL)
+        ScrollColumns(table, LOWORD(request), HIWORD(request), 0);
+    return 0;
+}

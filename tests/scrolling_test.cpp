@@ -1,0 +1,382 @@
+// The scroll bars' requests, the thumb mappings, and how much of the table
+// each kind of move repaints.
+#include "navigation_fixture.h"
+#include "table/geometry.h"
+
+namespace {
+
+enum : int {
+    PastEnd = TBN_PASTEND,
+    PastStart = TBN_PASTSTART,
+    TopChanged = TBN_TOPROWCHANGED,
+    LeftChanged = TBN_LEFTCOLCHANGED,
+};
+
+constexpr int SbTop = 6, SbBottom = 7, SbEndScroll = 8;
+
+struct ScrollCase {
+    Grid grid;
+    int action, position;
+    int after;               // top row or left column
+    std::vector<int> codes;  // every report, cell requests excluded
+    int overshoot = 0;       // param1 of a TBN_PASTEND or TBN_PASTSTART
+    int limit = 0;           // TBM_SETHSCROLLLIMIT before the request
+};
+
+const std::vector<int> Nothing;
+
+}  // namespace
+
+class VerticalRequests : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
+
+// 30 rows, 8 visible: the view scrolls from top row 0 to 22; the current row
+// stays where it is.
+TEST_P(VerticalRequests, MoveTheViewOnly)
+{
+    const ScrollCase& c = GetParam();
+    Grid grid = c.grid;
+    grid.bars = WS_VSCROLL;
+    HWND table = MakeGrid(grid);
+    EXPECT_EQ(Send(table, WM_VSCROLL, MAKEWPARAM(c.action, c.position)), 0);
+    Pump();
+    EXPECT_EQ(Codes(), c.codes);
+    EXPECT_EQ(Top(table), c.after);
+    EXPECT_EQ(Row(table), grid.row);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), c.after);
+    for (int code : {TBN_PASTEND, TBN_PASTSTART})
+        for (const Notification& n : Sent(code)) {
+            EXPECT_EQ(n.record.param1, c.overshoot);
+            EXPECT_EQ(n.record.param2, 30);
+        }
+    if (Count(TBN_TOPROWCHANGED))
+        EXPECT_EQ(Sent(TBN_TOPROWCHANGED)[0].record.row, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, VerticalRequests, testing::Values(
+    ScrollCase{{}, SB_LINEDOWN, 0, 1, {TopChanged}},
+    ScrollCase{{.top = 5, .row = 5}, SB_LINEUP, 0, 4, {TopChanged}},
+    ScrollCase{{}, SB_LINEUP, 0, 0, {PastStart}, 1},
+    ScrollCase{{.top = 22, .row = 22}, SB_LINEDOWN, 0, 22, {PastEnd}, 1},
+    ScrollCase{{}, SB_PAGEDOWN, 0, 8, {TopChanged}},
+    ScrollCase{{.top = 20, .row = 20}, SB_PAGEDOWN, 0, 22, {PastEnd, TopChanged}, 6},
+    ScrollCase{{.top = 20, .row = 20}, SB_PAGEUP, 0, 12, {TopChanged}},
+    ScrollCase{{.top = 3, .row = 3}, SB_PAGEUP, 0, 0, {PastStart, TopChanged}, 5},
+    ScrollCase{{}, SB_THUMBPOSITION, 10, 10, {TopChanged}},
+    ScrollCase{{.top = 5, .row = 5}, SB_THUMBPOSITION, 0, 0, {TopChanged}},
+    ScrollCase{{}, SB_THUMBTRACK, 10, 0, Nothing}));  // the thumb is followed only on request
+
+// Requests the table does not act on move nothing and report nothing.
+INSTANTIATE_TEST_SUITE_P(Ignored, VerticalRequests, testing::Values(
+    ScrollCase{{.top = 5, .row = 5}, SbTop, 0, 5, Nothing},
+    ScrollCase{{.top = 5, .row = 5}, SbBottom, 0, 5, Nothing},
+    ScrollCase{{.top = 5, .row = 5}, SbEndScroll, 0, 5, Nothing},
+    ScrollCase{{.top = 5, .row = 5}, 9, 3, 5, Nothing},
+    ScrollCase{{.top = 5, .row = 5}, 0xFFFF, 3, 5, Nothing}));
+
+TEST_F(NavigationTest, ThumbTrackingFollowsTheThumbOnlyWhenSetToOne)
+{
+    HWND table = MakeGrid({.bars = WS_VSCROLL});
+    Send(table, TBM_SETTHUMBTRACK, 2);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10));
+    EXPECT_EQ(Top(table), 0);
+    Send(table, TBM_SETTHUMBTRACK, 1);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 10));
+    EXPECT_EQ(Top(table), 10);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 10);
+}
+
+TEST_F(NavigationTest, LargeTablesMapTheHundredThumbPositionsOntoTheRows)
+{
+    // 350 rows of 2 pixels, 100 visible: the top row scrolls to 250.
+    HWND table = MakeGrid({.rows = 350, .visible = 100, .bars = WS_VSCROLL, .rowHeight = 2});
+    ASSERT_EQ(Range(table, SB_VERT), std::make_pair(0, 99));
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50));
+    EXPECT_EQ(Top(table), 126);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 49);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 99));
+    EXPECT_EQ(Top(table), 250);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 99);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0xFFFF));  // beyond the bar's range
+    EXPECT_EQ(Top(table), 250);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0));
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 98);  // 249 / 250 x 100 - 1
+}
+
+TEST_F(NavigationTest, ThumbOutsideTheRangeOfASmallTableStaysWithinTheRows)
+{
+    HWND table = MakeGrid({.bars = WS_VSCROLL});
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 500));
+    EXPECT_EQ(Top(table), 29);
+    EXPECT_EQ(Row(table), 0);
+}
+
+TEST_F(NavigationTest, ThumbOfATableWithNothingToScrollMovesNothing)
+{
+    HWND table = MakeGrid({.rows = 5, .bars = WS_VSCROLL});
+    EXPECT_EQ(Range(table, SB_VERT), std::make_pair(0, 1));
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1));
+    EXPECT_EQ(Top(table), 0);
+    EXPECT_TRUE(host->log.empty());
+}
+
+TEST_F(NavigationTest, ThreePositionThumbUsesTheSameMapping)
+{
+    HWND table = MakeGrid({.bars = WS_VSCROLL});
+    Send(table, TBM_SETPROPSCROLL, 0);
+    ASSERT_EQ(Range(table, SB_VERT), std::make_pair(0, 2));
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+    EXPECT_EQ(Top(table), 2);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 1);  // neither the top nor the last page
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
+    EXPECT_EQ(Top(table), 22);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 2);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0));
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 0);
+}
+
+TEST_F(NavigationTest, VerticalRequestsOnATableWithoutRowsAreIgnored)
+{
+    HWND table = MakeGrid({.rows = 5, .bars = WS_VSCROLL});
+    Send(table, TBM_SETROWCOUNT, 0, 0);
+    Pump();
+    ClearLog();
+    for (int action : {SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP, SB_THUMBPOSITION})
+        Send(table, WM_VSCROLL, MAKEWPARAM(action, 3));
+    EXPECT_TRUE(host->log.empty());
+    EXPECT_EQ(Top(table), -1);
+}
+
+TEST_F(NavigationTest, ParentAddingRowsAtTheEndMovesTheViewOntoThem)
+{
+    HWND table = MakeGrid({.rows = 10, .top = 2, .row = 2, .bars = WS_VSCROLL});
+    host->onNotify = [](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND && Send(from, TBM_GETROWCOUNT) == 10)
+            Send(from, TBM_ADDROWS, 0, 5);
+    };
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    EXPECT_EQ(Top(table), 7);
+    EXPECT_EQ(GetScrollPos(table, SB_VERT), 7);
+    EXPECT_EQ(Row(table), 2);
+}
+
+namespace {
+
+struct ThumbCase {
+    int position, maxTopRow, top;
+};
+
+}  // namespace
+
+class ThumbToTopRow : public testing::TestWithParam<ThumbCase> {};
+
+TEST_P(ThumbToTopRow, IsTheInverseOfTheThumbPosition)
+{
+    EXPECT_EQ(TopRowForThumb(GetParam().position, GetParam().maxTopRow), GetParam().top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThumbToTopRow, testing::Values(
+    ThumbCase{50, 250, 126}, ThumbCase{99, 250, 250}, ThumbCase{0, 250, 0}, ThumbCase{1, 101, 1},
+    ThumbCase{99, 12345, 12345}, ThumbCase{0xFFFF, 250, 250},
+    ThumbCase{40, 100, 40}, ThumbCase{100, 100, 100}));  // up to 100 rows one to one
+
+class HorizontalRequests : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
+
+// Eight columns of 100 pixels in a 400-pixel client; the left column is set
+// in row-select mode, and the current column stays 0.
+TEST_P(HorizontalRequests, MoveTheLeftColumn)
+{
+    const ScrollCase& c = GetParam();
+    Grid grid = c.grid;
+    grid.columns = 8;
+    grid.rowSelect = 1;
+    grid.bars = WS_HSCROLL;
+    HWND table = MakeGrid(grid);
+    Send(table, TBM_SETHSCROLLLIMIT, c.limit);
+    EXPECT_EQ(Send(table, WM_HSCROLL, MAKEWPARAM(c.action, c.position)), 0);
+    Pump();
+    EXPECT_EQ(Codes(), c.codes);
+    EXPECT_EQ(LeftColumn(table), c.after);
+    EXPECT_EQ(GetScrollPos(table, SB_HORZ), c.after);
+    EXPECT_EQ(Column(table), 0);
+    if (Count(TBN_LEFTCOLCHANGED))
+        EXPECT_EQ(Sent(TBN_LEFTCOLCHANGED)[0].record.column, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, HorizontalRequests, testing::Values(
+    ScrollCase{{}, SB_LINERIGHT, 0, 1, {LeftChanged}},
+    ScrollCase{{}, SB_PAGERIGHT, 0, 1, {LeftChanged}},
+    ScrollCase{{.column = 3}, SB_LINELEFT, 0, 2, {LeftChanged}},
+    ScrollCase{{.column = 3}, SB_PAGELEFT, 0, 2, {LeftChanged}},
+    ScrollCase{{}, SB_LINELEFT, 0, 0, Nothing},
+    ScrollCase{{.column = 7}, SB_LINERIGHT, 0, 7, Nothing},
+    ScrollCase{{}, SB_THUMBPOSITION, 5, 5, {LeftChanged}},
+    ScrollCase{{}, SB_THUMBPOSITION, 0xFFFF, 7, {LeftChanged}},  // kept within the columns
+    ScrollCase{{}, SB_THUMBTRACK, 5, 0, Nothing},
+    ScrollCase{{.column = 2}, SbEndScroll, 0, 2, Nothing},
+    ScrollCase{{.column = 2}, 0xFFFF, 5, 2, Nothing}));
+
+// Under the horizontal limit the view stops at column 4, from which the last
+// four columns fill the client area.
+INSTANTIATE_TEST_SUITE_P(Limited, HorizontalRequests, testing::Values(
+    ScrollCase{{.column = 3}, SB_LINERIGHT, 0, 4, {LeftChanged}, 0, 1},
+    ScrollCase{{.column = 4}, SB_LINERIGHT, 0, 4, Nothing, 0, 1},
+    ScrollCase{{}, SB_THUMBPOSITION, 7, 4, {LeftChanged}, 0, 1}));
+
+TEST_F(NavigationTest, HorizontalRequestsNeedTheBar)
+{
+    HWND table = MakeGrid({.columns = 8, .rowSelect = 1});
+    for (int action : {SB_LINERIGHT, SB_PAGERIGHT, SB_THUMBPOSITION})
+        Send(table, WM_HSCROLL, MAKEWPARAM(action, 3));
+    Pump();
+    EXPECT_EQ(LeftColumn(table), 0);
+    EXPECT_TRUE(host->log.empty());
+}
+
+TEST_F(NavigationTest, OneColumnBarCannotScrollPastTheColumn)
+{
+    // The range of a one-column bar is widened to 0..1.
+    HWND table = MakeGrid({.columns = 1, .bars = WS_HSCROLL});
+    ASSERT_EQ(Range(table, SB_HORZ), std::make_pair(0, 1));
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1));
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0));
+    Pump();
+    EXPECT_EQ(LeftColumn(table), 0);
+    EXPECT_TRUE(host->log.empty());
+}
+
+TEST_F(NavigationTest, HorizontalRequestsOnATableWithoutColumnsMoveNothing)
+{
+    HWND table = MakeGrid({.bars = WS_HSCROLL});
+    Send(table, TBM_SETCOLCOUNT, 0);
+    for (int limit : {0, 1}) {
+        Send(table, TBM_SETHSCROLLLIMIT, limit);
+        for (int action : {SB_LINERIGHT, SB_LINELEFT, SB_THUMBPOSITION})
+            Send(table, WM_HSCROLL, MAKEWPARAM(action, 0));
+    }
+    EXPECT_EQ(LeftColumn(table), -1);
+    EXPECT_EQ(Column(table), -1);
+}
+
+namespace {
+
+struct ShowCase {
+    std::vector<int> widths;
+    int left, column, clientWidth, expected;
+};
+
+}  // namespace
+
+class ColumnIntoView : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ColumnIntoView, AdvancesTheLeftColumnUntilTheColumnFits)
+{
+    const ShowCase& c = GetParam();
+    EXPECT_EQ(LeftColumnShowing(c.widths.data(), c.left, c.column, c.clientWidth), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
+    ShowCase{{100, 100, 100, 100, 100}, 0, 3, 400, 0},   // exactly fills the client area
+    ShowCase{{100, 100, 100, 100, 100}, 0, 4, 400, 1},
+    ShowCase{{100, 100, 100, 100, 100}, 3, 1, 400, 1},   // left of the view
+    ShowCase{{100, 500, 100}, 0, 1, 400, 1},             // wider than the client area
+    ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1}));
+
+TEST_F(NavigationTest, ArrowsBringTheCurrentColumnIntoView)
+{
+    HWND table = MakeGrid({.columns = 6, .bars = WS_HSCROLL});
+    Send(table, TBM_SETCOLWIDTH, 4, 900);
+    std::vector<int> lefts;
+    for (int step = 0; step < 5; ++step) {
+        Send(table, WM_KEYDOWN, VK_RIGHT, 0);
+        lefts.push_back(LeftColumn(table));
+    }
+    // 400 pixels hold four columns; column 4 alone is wider than the view,
+    // so it and then column 5 become the left column.
+    EXPECT_EQ(lefts, (std::vector<int>{0, 0, 0, 4, 5}));
+    EXPECT_EQ(Column(table), 5);
+    Send(table, WM_KEYDOWN, VK_LEFT, 0);
+    Send(table, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(LeftColumn(table), 3);
+    EXPECT_EQ(GetScrollPos(table, SB_HORZ), 3);
+}
+
+// How much each move repaints. Rows of three 100-pixel columns, eight rows in
+// view: a full repaint asks for 24 cells.
+class Repaints : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        table = MakeGrid({.bars = WS_VSCROLL | WS_HSCROLL});
+    }
+    int Cells() const { return Count(TBN_GETCELL); }
+    HWND table = nullptr;
+};
+
+TEST_F(Repaints, OneRowScrollShiftsThePictureWithoutInvalidating)
+{
+    HWND heading = AttachStandIn(table, 1);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    EXPECT_EQ(Cells(), 6);  // the two rows at the bottom
+    EXPECT_FALSE(HasUpdateRegion(table));
+    EXPECT_EQ(HeadingStandIn::paints, std::vector<bool>{false});
+    ClearLog();
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0));
+    EXPECT_EQ(Cells(), 6);
+    EXPECT_EQ(Codes(), std::vector<int>{TopChanged});
+    DestroyWindow(heading);
+}
+
+TEST_F(Repaints, LargerScrollsRepaintEverything)
+{
+    HWND heading = AttachStandIn(table, 1);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+    EXPECT_EQ(Cells(), 24);
+    EXPECT_FALSE(HasUpdateRegion(table));  // painted at once
+    EXPECT_EQ(HeadingStandIn::paints, std::vector<bool>{true});
+    ClearLog();
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0));
+    EXPECT_EQ(Cells(), 24);
+    DestroyWindow(heading);
+}
+
+TEST_F(Repaints, MovingTheCurrentRowRepaintsTheTwoRowsInvolved)
+{
+    HWND heading = AttachStandIn(table, 1);
+    Send(table, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Cells(), 6);
+    EXPECT_TRUE(HeadingStandIn::paints.empty());  // the view did not move
+    Send(table, TBM_SETCURROW, 0, 7);
+    ClearLog();
+    Send(table, WM_KEYDOWN, VK_DOWN, 0);  // off the bottom: the view follows by one row
+    EXPECT_EQ(Cells(), 6);
+    EXPECT_FALSE(HasUpdateRegion(table));
+    EXPECT_EQ(HeadingStandIn::paints, std::vector<bool>{false});
+    ClearLog();
+    Send(table, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(Cells(), 24);
+    DestroyWindow(heading);
+}
+
+TEST_F(Repaints, MovingTheCurrentColumnRepaintsItsRow)
+{
+    Send(table, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(Cells(), 3);
+    EXPECT_EQ(Column(table), 1);
+}
+
+TEST_F(Repaints, HorizontalScrollOnlyInvalidates)
+{
+    HWND heading = AttachStandIn(table, 0);
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0));
+    EXPECT_EQ(Cells(), 0);
+    EXPECT_TRUE(HasUpdateRegion(table));
+    EXPECT_EQ(HeadingStandIn::paints, std::vector<bool>{true});  // the heading at once
+    EXPECT_TRUE(host->log.empty());
+    Pump();
+    EXPECT_EQ(Codes(), std::vector<int>{LeftChanged});
+    EXPECT_EQ(Cells(), 16);  // columns 1 and 2 of eight rows
+    DestroyWindow(heading);
+}
