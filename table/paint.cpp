@@ -3,14 +3,21 @@
 #include "draw.h"
 #include "notify.h"
 
+// A paint cycle with the table font selected.
+static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
+{
+    HDC dc = BeginPaint(table->window, paint);
+    if (table->font)
+        SelectObject(dc, table->font);
+    GetClientRect(table->window, client);
+    return dc;
+}
+
 static void PaintEmpty(TableState* table)
 {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(table->window, &paint);
-    if (table->font)
-        SelectObject(dc, table->font);
     RECT client;
-    GetClientRect(table->window, &client);
+    HDC dc = BeginTablePaint(table, &paint, &client);
     HBRUSH brush = CreateSolidBrush(table->backColor);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
@@ -75,11 +82,8 @@ static void RepaintAll(TableState* table)
     // A partial invalidation repaints everything too.
     InvalidateRect(table->window, nullptr, FALSE);
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(table->window, &paint);
-    if (table->font)
-        SelectObject(dc, table->font);
     RECT client;
-    GetClientRect(table->window, &client);
+    HDC dc = BeginTablePaint(table, &paint, &client);
 
     int height = table->rowHeight;
     int paintedBottom = client.top;
@@ -89,9 +93,8 @@ static void RepaintAll(TableState* table)
         if (table->topRow + i >= table->rowCount)
             AskPastEnd(table);
         if (table->topRow + i < table->rowCount) {
-            RECT slot = {client.left, i * height, client.right, i * height + height};
-            PaintRow(table, dc, slot, table->topRow + i, -1);
-            paintedBottom = slot.bottom;
+            PaintRowInView(table, dc, client, table->topRow + i, -1);
+            paintedBottom = (i + 1) * height;
         }
     }
     if (paintedBottom < client.bottom) {
