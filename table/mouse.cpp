@@ -4,6 +4,7 @@
 #include "lifecycle.h"
 #include "notify.h"
 #include "scrollbars.h"
+#include "scrolling.h"
 
 static CellLayout LayoutOf(const TableState* table)
 {
@@ -131,6 +132,31 @@ static void ReportCurrentCell(TableState* table, int code)
     ReportMouse(table, code, table->currentRow, table->currentColumn, 1);
 }
 
+// One step of autoscroll: the current row or column moves by one toward the
+// pointer and the table paints as for a key press.
+struct AutoscrollStep {
+    void (*scroll)(TableState* table, int action, int position, int moveCurrent);
+    int action;
+};
+
+// The table goes on scrolling until a message waits for it. It also stops
+// when the parent destroyed it during a report of the step, or took the
+// capture away: then no release could reach the table to end the loop.
+static bool KeepsScrolling(HWND window)
+{
+    return IsWindow(window) && GetCapture() == window && !IsMessageWaiting(window);
+}
+
+// Repeats the step: a pointer held still outside keeps the table running,
+// and the next input, timer tick or pending repaint stops it. Nothing is
+// dispatched here.
+static void Autoscroll(TableState* table, AutoscrollStep step)
+{
+    HWND window = table->window;
+    while (KeepsScrolling(window))
+        step.scroll(table, step.action, 0, 1);
+}
+
 LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point)
 {
     // Only the left button alone drags: Shift or Ctrl, or a second button,
@@ -138,7 +164,15 @@ LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point)
     if (!table->dragSelect || table->trackMode || buttons != MK_LBUTTON)
         return 0;
     POINT at = PointOf(point);
-    if (SelectCellAtPoint(table, at.x, at.y) == 1)
+    if (at.y < 0)
+        Autoscroll(table, {ScrollRows, SB_LINEUP});
+    else if (at.y > table->clientRect.bottom)
+        Autoscroll(table, {ScrollRows, SB_LINEDOWN});
+    else if (at.x < 0)
+        Autoscroll(table, {ScrollColumns, SB_LINELEFT});
+    else if (at.x > table->clientRect.right)
+        Autoscroll(table, {ScrollColumns, SB_LINERIGHT});
+    else if (SelectCellAtPoint(table, at.x, at.y) == 1)
         PaintNow(table->window);
     return 0;
 }

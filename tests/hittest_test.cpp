@@ -2,6 +2,8 @@
 #include "harness.h"
 #include "table/geometry.h"
 
+namespace {
+
 TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
 {
     EXPECT_EQ(MouseCoordinate(0), 0);
@@ -10,7 +12,7 @@ TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
     EXPECT_EQ(MouseCoordinate(0xFFFB), -1);  // 5 pixels left of the window during capture
 }
 
-TEST(CellGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
+TEST(HitGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
 {
     const int widths[] = {50, 60};
     // No rows: topRow is -1, so the first slot would name row -1.
@@ -25,7 +27,7 @@ TEST(CellGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
     EXPECT_EQ(RowAtY(flatRows, 10).index, -1);
 }
 
-TEST(CellGeometry, ClientRectangleIncludesItsRightAndBottomEdges)
+TEST(HitGeometry, ClientRectangleIncludesItsRightAndBottomEdges)
 {
     CellLayout layout = {300, 200, 20, 0, 5, nullptr, 0, 0};
     EXPECT_TRUE(InsideClient(layout, 300, 200));
@@ -146,3 +148,5 @@ TEST_F(TableTest, NoCellBeyond32000PixelsCanBeHit)
     EXPECT_EQ(Sent(TBN_LBUTTON)[1].record.column, -1);
     EXPECT_EQ(Sent(TBN_LBUTTON)[1].record.row, -1);
 }
+
+}  // namespace

@@ -3,13 +3,21 @@
 #include "harness.h"
 #include "input.h"
 
-static bool IsMouseReport(int code)
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+bool IsMouseReport(int code)
 {
     return code == TBN_LBUTTON || code == TBN_RBUTTON || code == TBN_DBLCLK || code == TBN_CLICKCURRENT ||
            code == TBN_TRACK;
 }
 
-static LPARAM At(int x, int y)
+LPARAM At(int x, int y)
 {
     return MAKELPARAM(x, y);
 }
@@ -63,7 +71,7 @@ protected:
     HWND table = nullptr;
 };
 
-static void ExpectCellReport(const Notification& n, int code, int row, int column, int pressed, RECT rect,
+void ExpectCellReport(const Notification& n, int code, int row, int column, int pressed, RECT rect,
                              int hitX, int hitY)
 {
     EXPECT_EQ(n.code, code);
@@ -397,15 +405,17 @@ struct EmptyCase {
     int rows, columns;
 };
 
-class EmptyTable : public Mouse, public testing::WithParamInterface<EmptyCase> {};
+class EmptyTableClicks : public Mouse, public testing::WithParamInterface<EmptyCase> {};
 
-TEST_P(EmptyTable, ClicksReportNoCellAndSelectNothing)
+TEST_P(EmptyTableClicks, ReportNoCellAndSelectNothing)
 {
     auto c = GetParam();
     HWND empty = MakeScene(c.rows, c.columns);
     for (LPARAM point : {At(0, 0), At(10, 5), At(300, 200), At(0xFFFF, 0xFFFF), At(32000, 32000)}) {
-        Send(empty, WM_MOUSEMOVE, MK_LBUTTON, point);
         Send(empty, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        // Outside the window the move would start the autoscroll.
+        if (LOWORD(point) <= 300 && HIWORD(point) <= 200)
+            Send(empty, WM_MOUSEMOVE, MK_LBUTTON, point);
         Send(empty, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
         Send(empty, WM_LBUTTONUP, 0, point);
         Send(empty, WM_RBUTTONDOWN, MK_RBUTTON, point);
@@ -424,5 +434,199 @@ TEST_P(EmptyTable, ClicksReportNoCellAndSelectNothing)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, EmptyTable, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Shapes, EmptyTableClicks, testing::Values(
     EmptyCase{0, 0}, EmptyCase{0, 5}, EmptyCase{5, 0}));
+
+// A running autoscroll ends with the next message for the table. The tests
+// post one from a notification once the table has come far enough; a
+// watchdog posts one after a few seconds, so a loop that never ends fails
+// the test instead of hanging it.
+class Autoscroll : public Mouse {
+protected:
+    void TearDown() override
+    {
+        StopWatchdog();
+        Mouse::TearDown();
+    }
+
+    // Posts the stop message at the first notification for which stop holds.
+    void StopWhen(std::function<bool(const CellRecord&, int code)> stop)
+    {
+        host->onNotify = [this, stop](CellRecord& record, int code, HWND from) {
+            if (from == table && !stopPosted && stop(record, code)) {
+                stopPosted = true;
+                PostMessageA(table, WM_NULL, 0, 0);
+            }
+        };
+        watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> lock(watchdogMutex);
+            if (!watchdogCancel.wait_for(lock, std::chrono::seconds(5), [this] { return watchdogDone; })) {
+                watchdogFired = true;
+                PostMessageA(table, WM_NULL, 0, 0);
+            }
+        });
+    }
+
+    void StopWatchdog()
+    {
+        if (!watchdog.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(watchdogMutex);
+            watchdogDone = true;
+        }
+        watchdogCancel.notify_all();
+        watchdog.join();
+    }
+
+    // Holds the left button on (x, y) of the table, then moves it to (toX, toY).
+    void Drag(int x, int y, int toX, int toY)
+    {
+        Send(table, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+        ClearLog();
+        Send(table, WM_MOUSEMOVE, MK_LBUTTON, At(toX, toY));
+        StopWatchdog();
+        EXPECT_FALSE(watchdogFired) << "the autoscroll did not stop for a waiting message";
+        Pump();
+    }
+
+    std::vector<int> Rows(int code) const
+    {
+        std::vector<int> rows;
+        for (const Notification& n : Sent(code))
+            rows.push_back(n.record.row);
+        return rows;
+    }
+
+    bool stopPosted = false;
+    std::thread watchdog;
+    std::mutex watchdogMutex;
+    std::condition_variable watchdogCancel;
+    bool watchdogDone = false;
+    std::atomic<bool> watchdogFired{false};
+};
+
+TEST_F(Autoscroll, AboveTheTableMovesUpToTheFirstRowThenReportsPastStartAtEveryStep)
+{
+    Send(table, TBM_SETCURROW, 0, 2);
+    StopWhen([this](const CellRecord&, int code) { return code == TBN_PASTSTART && Count(TBN_PASTSTART) == 3; });
+    Drag(10, 45, 10, 0xFFFF);
+    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(Rows(TBN_ROWCHANGED), (std::vector<int>{1, 0}));
+    auto pastStart = Sent(TBN_PASTSTART);
+    ASSERT_EQ(pastStart.size(), 3u);
+    for (const Notification& n : pastStart) {
+        EXPECT_EQ(n.record.param1, 1);
+        EXPECT_EQ(n.record.param2, 30);
+    }
+}
+
+TEST_F(Autoscroll, BelowTheTableMovesDownAndScrollsTheRowsAlong)
+{
+    Send(table, TBM_SETCURROW, 0, 8);
+    StopWhen([](const CellRecord& record, int code) { return code == TBN_ROWCHANGED && record.row == 12; });
+    Drag(10, 165, 10, 201);
+    EXPECT_EQ(CurrentRow(), 12);
+    EXPECT_EQ(Send(table, TBM_GETTOPROW), 3);
+    EXPECT_EQ(Rows(TBN_ROWCHANGED), (std::vector<int>{9, 10, 11, 12}));
+    EXPECT_EQ(Rows(TBN_TOPROWCHANGED), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(CurrentColumn(), 0);
+}
+
+TEST_F(Autoscroll, RightOfTheTableMovesTheCurrentColumnAndScrollsTheColumns)
+{
+    Send(table, TBM_SETCURCOL, 2);
+    StopWhen([](const CellRecord& record, int code) { return code == TBN_COLCHANGED && record.column == 4; });
+    Drag(120, 5, 301, 5);
+    EXPECT_EQ(CurrentColumn(), 4);
+    EXPECT_EQ(State(table)->leftColumn, 1);
+    EXPECT_EQ(CurrentRow(), 0);
+}
+
+TEST_F(Autoscroll, LeftOfTheTableMovesTheCurrentColumnEvenInRowSelectMode)
+{
+    Send(table, TBM_SETCURCOL, 3);
+    Send(table, TBM_SETROWSELECT, 1);
+    StopWhen([](const CellRecord& record, int code) { return code == TBN_COLCHANGED && record.column == 0; });
+    Drag(190, 5, 0xFFFF, 5);
+    EXPECT_EQ(CurrentColumn(), 0);
+    EXPECT_EQ(Sent(TBN_COLCHANGED).size(), 3u);
+}
+
+TEST_F(Autoscroll, DoesNotStartWhileAMessageWaits)
+{
+    Send(table, TBM_SETCURROW, 0, 2);
+    Send(table, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 45));
+    ClearLog();
+    PostMessageA(table, WM_NULL, 0, 0);
+    Send(table, WM_MOUSEMOVE, MK_LBUTTON, At(10, 0xFFFF));
+    EXPECT_EQ(CurrentRow(), 2);
+    EXPECT_TRUE(Reports().empty());
+    Pump();
+}
+
+// With a real button held: the pointer leaves the table upwards and the rows
+// run up until the button is released, which ends the loop by itself.
+TEST_F(Autoscroll, RunsUntilTheHeldButtonIsReleased)
+{
+    PlacePointer(table, 10, 45);
+    PumpFor(50);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == table; }));
+    MovePointer(table, 130, 65);
+    ASSERT_TRUE(PumpUntil([&] { return CurrentRow() == 3 && CurrentColumn() == 2; }));
+
+    // The release comes from another thread while this one runs the loop.
+    StopWhen([](const CellRecord&, int) { return false; });
+    std::thread releaser([] {
+        Sleep(300);
+        SendButton(MOUSEEVENTF_LEFTUP);
+    });
+    ClearLog();
+    MovePointer(table, 130, -30);
+    bool released = PumpUntil([&] { return Count(TBN_LBUTTON) >= 1; });
+    releaser.join();
+    StopWatchdog();
+    ASSERT_TRUE(released);
+    EXPECT_FALSE(watchdogFired) << "the release did not end the autoscroll";
+    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_GE(Count(TBN_PASTSTART), 1);
+    EXPECT_EQ(Rows(TBN_ROWCHANGED), (std::vector<int>{2, 1, 0}));
+    auto release = Sent(TBN_LBUTTON).back();
+    EXPECT_EQ(release.record.param2, 0);
+    EXPECT_EQ(release.record.row, -1);
+    EXPECT_EQ(release.record.column, -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Without the capture no release can reach the table, so a parent that takes
+// the capture away also ends the loop.
+TEST_F(Autoscroll, EndsWhenTheCaptureIsTakenAway)
+{
+    Send(table, TBM_SETCURROW, 0, 2);
+    StopWhen([](const CellRecord&, int) { return false; });
+    host->onNotify = [this](CellRecord&, int code, HWND) {
+        if (code == TBN_PASTSTART && Count(TBN_PASTSTART) == 2)
+            ReleaseCapture();
+    };
+    Drag(10, 45, 10, 0xFFFF);
+    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(Count(TBN_PASTSTART), 2);
+}
+
+TEST_F(Autoscroll, EndsWhenTheParentDestroysTheTable)
+{
+    StopWhen([](const CellRecord&, int) { return false; });
+    host->onNotify = [this](CellRecord&, int code, HWND) {
+        if (code == TBN_PASTSTART)
+            DestroyWindow(table);
+    };
+    Send(table, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 5));
+    Send(table, WM_MOUSEMOVE, MK_LBUTTON, At(10, 0xFFFF));
+    StopWatchdog();
+    EXPECT_FALSE(watchdogFired);
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(Count(TBN_PASTSTART), 1);
+}
+
+}  // namespace
