@@ -571,7 +571,7 @@ TEST_F(Autoscroll, RunsUntilTheHeldButtonIsReleased)
 {
     PlacePointer(table, 10, 45);
     PumpFor(50);
-    SendButton(MOUSEEVENTF_LEFTDOWN);
+    HeldLeftButton button;
     ASSERT_TRUE(PumpUntil([&] { return GetCapture() == table; }));
     MovePointer(table, 130, 65);
     ASSERT_TRUE(PumpUntil([&] { return CurrentRow() == 3 && CurrentColumn() == 2; }));

@@ -54,6 +54,17 @@ void SendButton(DWORD flags)
     SendInput(1, &input, sizeof input);
 }
 
+HeldLeftButton::HeldLeftButton()
+{
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+}
+
+HeldLeftButton::~HeldLeftButton()
+{
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000)
+        SendButton(MOUSEEVENTF_LEFTUP);
+}
+
 static POINT ScreenPoint(HWND window, int x, int y)
 {
     POINT point = {x, y};

@@ -27,6 +27,17 @@ private:
 
 void SendKey(WORD key, bool down);
 
+// Presses the left button where the pointer is; at the end of the scope the
+// button is released if it is still down, so a failing test leaves no
+// button held for the next one.
+class HeldLeftButton {
+public:
+    HeldLeftButton();
+    ~HeldLeftButton();
+    HeldLeftButton(const HeldLeftButton&) = delete;
+    HeldLeftButton& operator=(const HeldLeftButton&) = delete;
+};
+
 // One mouse button event (MOUSEEVENTF_LEFTDOWN...) where the pointer is.
 void SendButton(DWORD flags);
 
