@@ -36,43 +36,43 @@ static bool IsPaintedCell(const TableState* table, int row, int column)
     return row == table->paintedRow && column == table->paintedColumn;
 }
 
-int CellFromClientPoint(TableState* table, int x, int y, int* column, int* row)
+// Finds the cell under a point inside the client area and records the hit
+// data found on the way: a point right of the last column still leaves the
+// row's part behind, and the next report carries it.
+static bool HitCell(TableState* table, int x, int y, int* row, int* column)
 {
-    *column = *row = -1;
     CellLayout layout = LayoutOf(table);
-    if (!InsideClient(layout, x, y))
-        return -1;
     AxisHit rowHit = RowAtY(layout, y);
     if (rowHit.index < 0)
-        return -1;
-    // A point right of the last column still leaves the row's part of the
-    // hit data behind, and the next report carries it.
+        return false;
     RecordRowHit(table, rowHit);
     AxisHit columnHit = ColumnAtX(layout, x);
     if (columnHit.index < 0)
-        return -1;
+        return false;
     RecordColumnHit(table, columnHit);
     *row = rowHit.index;
     *column = columnHit.index;
+    return true;
+}
+
+int CellFromClientPoint(TableState* table, int x, int y, int* column, int* row)
+{
+    *column = *row = -1;
+    if (!InsideClient(LayoutOf(table), x, y) || !HitCell(table, x, y, row, column))
+        return -1;
     return IsPaintedCell(table, *row, *column) ? 0 : 1;
 }
 
 int SelectCellAtPoint(TableState* table, int x, int y)
 {
-    CellLayout layout = LayoutOf(table);
-    if (!InsideClient(layout, x, y))
+    if (!InsideClient(LayoutOf(table), x, y))
         return -1;
     table->hitX = table->hitY = -1;
-    AxisHit rowHit = RowAtY(layout, y);
-    if (rowHit.index < 0)
+    int row, column;
+    if (!HitCell(table, x, y, &row, &column))
         return -1;
-    RecordRowHit(table, rowHit);
-    AxisHit columnHit = ColumnAtX(layout, x);
-    if (columnHit.index < 0)
-        return -1;
-    RecordColumnHit(table, columnHit);
-    table->currentRow = rowHit.index;
-    table->currentColumn = columnHit.index;
+    table->currentRow = row;
+    table->currentColumn = column;
     if (table->topRow < 0)
         table->topRow = 0;
     if (IsPaintedCell(table, table->currentRow, table->currentColumn))
