@@ -46,7 +46,7 @@ LRESULT OnKeyDown(TableState* table, WPARAM key, LPARAM details)
     SendNotification(table, TBN_KEYDOWN);
     // The table goes on with the key whatever the parent did, unless the
     // parent destroyed it (Escape closing a window, say).
-    if (LookUpTable(window) != table)
+    if (!TableStillExists(window, table))
         return 0;
     // In row-select mode there is no current column to move: the arrows
     // scroll the columns.

@@ -2,6 +2,7 @@
 #include "mouse.h"
 #include "geometry.h"
 #include "lifecycle.h"
+#include "lookup.h"
 #include "notify.h"
 #include "scrollbars.h"
 #include "scrolling.h"
@@ -142,9 +143,9 @@ struct AutoscrollStep {
 // The table goes on scrolling until a message waits for it. It also stops
 // when the parent destroyed it during a report of the step, or took the
 // capture away: then no release could reach the table to end the loop.
-static bool KeepsScrolling(HWND window)
+static bool KeepsScrolling(const TableState* table, HWND window)
 {
-    return IsWindow(window) && GetCapture() == window && !IsMessageWaiting(window);
+    return TableStillExists(window, table) && GetCapture() == window && !IsMessageWaiting(window);
 }
 
 // Repeats the step: a pointer held still outside keeps the table running,
@@ -153,7 +154,7 @@ static bool KeepsScrolling(HWND window)
 static void Autoscroll(TableState* table, AutoscrollStep step)
 {
     HWND window = table->window;
-    while (KeepsScrolling(window))
+    while (KeepsScrolling(table, window))
         step.scroll(table, step.action, 0, 1);
 }
 

@@ -2,39 +2,46 @@
 // repaint each kind of move asks for.
 #include "scrolling.h"
 #include "geometry.h"
+#include "lookup.h"
 #include "notify.h"
 #include "scrollbars.h"
 
 // A line or page move beyond the first or last row. The parent may change
-// the table while it handles the report, adding rows in particular.
-static void ReportOvershoot(TableState* table, int code, int rows)
+// the table while it handles the report, adding rows in particular, or
+// destroy it; gives whether the table is still there.
+static bool ReportOvershoot(TableState* table, int code, int rows)
 {
+    HWND window = table->window;
     g_cellRecord.param1 = rows;
     g_cellRecord.param2 = table->rowCount;
     SendNotification(table, code);
+    return TableStillExists(window, table);
 }
 
 // A line move reports one row beyond the end; a page move all the rows it
 // asked for beyond it. Above row 0 the move stops first, so the parent never
-// finds a negative row during the report.
-static void MoveCurrentRowUp(TableState* table, int rows, bool line)
+// finds a negative row during the report. Each gives whether the table is
+// still there.
+static bool MoveCurrentRowUp(TableState* table, int rows, bool line)
 {
     table->currentRow -= rows;
-    if (table->currentRow < 0) {
-        int beyond = line ? 1 : -table->currentRow;
-        table->currentRow = 0;
-        ReportOvershoot(table, TBN_PASTSTART, beyond);
-    }
+    if (table->currentRow >= 0)
+        return true;
+    int beyond = line ? 1 : -table->currentRow;
+    table->currentRow = 0;
+    return ReportOvershoot(table, TBN_PASTSTART, beyond);
 }
 
-static void MoveCurrentRowDown(TableState* table, int rows, bool line)
+static bool MoveCurrentRowDown(TableState* table, int rows, bool line)
 {
     table->currentRow += rows;
-    if (table->currentRow > table->rowCount - 1) {
-        ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->currentRow - table->rowCount + 1);
-        // Rows the parent added during the report: the move lands on the new last row.
-        table->currentRow = table->rowCount - 1;
-    }
+    if (table->currentRow <= table->rowCount - 1)
+        return true;
+    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->currentRow - table->rowCount + 1))
+        return false;
+    // Rows the parent added during the report: the move lands on the new last row.
+    table->currentRow = table->rowCount - 1;
+    return true;
 }
 
 static void KeepCurrentRowInView(TableState* table)
@@ -52,56 +59,63 @@ static void KeepCurrentRowInView(TableState* table)
         table->topRow = 0;
 }
 
-static void MoveCurrentRow(TableState* table, int action)
+static bool MoveCurrentRow(TableState* table, int action)
 {
     int currentOnEntry = table->currentRow, topOnEntry = table->topRow;
+    bool exists = true;
     switch (action) {
-    case SB_LINEUP:   MoveCurrentRowUp(table, 1, true); break;
-    case SB_LINEDOWN: MoveCurrentRowDown(table, 1, true); break;
-    case SB_PAGEUP:   MoveCurrentRowUp(table, table->visibleRows, false); break;
-    case SB_PAGEDOWN: MoveCurrentRowDown(table, table->visibleRows, false); break;
-    default:          return;
+    case SB_LINEUP:   exists = MoveCurrentRowUp(table, 1, true); break;
+    case SB_LINEDOWN: exists = MoveCurrentRowDown(table, 1, true); break;
+    case SB_PAGEUP:   exists = MoveCurrentRowUp(table, table->visibleRows, false); break;
+    case SB_PAGEDOWN: exists = MoveCurrentRowDown(table, table->visibleRows, false); break;
+    default:          return true;
     }
+    if (!exists)
+        return false;
     // Without rows there is no row to make current; the report above still
     // told the parent, which may have added some.
     if (table->rowCount == 0) {
         table->currentRow = currentOnEntry;
         table->topRow = topOnEntry;
-        return;
+        return true;
     }
     KeepCurrentRowInView(table);
+    return true;
 }
 
-static void MoveTopRowUp(TableState* table, int rows, bool line)
+static bool MoveTopRowUp(TableState* table, int rows, bool line)
 {
     table->topRow -= rows;
-    if (table->topRow < 0) {
-        int beyond = line ? 1 : -table->topRow;
-        table->topRow = 0;
-        ReportOvershoot(table, TBN_PASTSTART, beyond);
-    }
+    if (table->topRow >= 0)
+        return true;
+    int beyond = line ? 1 : -table->topRow;
+    table->topRow = 0;
+    return ReportOvershoot(table, TBN_PASTSTART, beyond);
 }
 
-static void MoveTopRowDown(TableState* table, int rows, bool line)
+static bool MoveTopRowDown(TableState* table, int rows, bool line)
 {
     table->topRow += rows;
     int lastTop = table->rowCount - table->visibleRows;
-    if (table->topRow > lastTop) {
-        ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->topRow - lastTop);
-        table->topRow = table->rowCount - table->visibleRows;
-    }
+    if (table->topRow <= lastTop)
+        return true;
+    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->topRow - lastTop))
+        return false;
+    table->topRow = table->rowCount - table->visibleRows;
+    return true;
 }
 
-static void MoveTopRow(TableState* table, int action, int position)
+static bool MoveTopRow(TableState* table, int action, int position)
 {
+    bool exists = true;
     switch (action) {
-    case SB_LINEUP:   MoveTopRowUp(table, 1, true); break;
-    case SB_LINEDOWN: MoveTopRowDown(table, 1, true); break;
-    case SB_PAGEUP:   MoveTopRowUp(table, table->visibleRows, false); break;
-    case SB_PAGEDOWN: MoveTopRowDown(table, table->visibleRows, false); break;
+    case SB_LINEUP:   exists = MoveTopRowUp(table, 1, true); break;
+    case SB_LINEDOWN: exists = MoveTopRowDown(table, 1, true); break;
+    case SB_PAGEUP:   exists = MoveTopRowUp(table, table->visibleRows, false); break;
+    case SB_PAGEDOWN: exists = MoveTopRowDown(table, table->visibleRows, false); break;
     case SB_THUMBTRACK:
         if (table->thumbTrack != 1)
-            return;
+            return true;
         [[fallthrough]];
     case SB_THUMBPOSITION:
         // Nothing to scroll: the bar's range is 0..1 then.
@@ -109,12 +123,15 @@ static void MoveTopRow(TableState* table, int action, int position)
             table->topRow = TopRowForThumb(position, table->maxTopRow);
         break;
     default:
-        return;
+        return true;
     }
+    if (!exists)
+        return false;
     if (table->topRow < 0)
         table->topRow = 0;
     if (table->topRow >= table->rowCount)
         table->topRow = table->rowCount - 1;
+    return true;
 }
 
 static void RepaintAfterVerticalMove(TableState* table, int oldTop)
@@ -141,11 +158,9 @@ static void RepaintAfterVerticalMove(TableState* table, int oldTop)
 void ScrollRows(TableState* table, int action, int position, int moveCurrent)
 {
     int oldTop = table->topRow;
-    if (moveCurrent)
-        MoveCurrentRow(table, action);
-    else
-        MoveTopRow(table, action, position);
-    RepaintAfterVerticalMove(table, oldTop);
+    bool exists = moveCurrent ? MoveCurrentRow(table, action) : MoveTopRow(table, action, position);
+    if (exists)
+        RepaintAfterVerticalMove(table, oldTop);
 }
 
 // The left column limit of the view: where the remaining columns fit under

@@ -9,6 +9,8 @@
 // move nothing. With moveCurrent 1 the current row or column moves and the
 // view follows it; with 0 the view moves and the current cell stays.
 // position is the thumb position of SB_THUMBPOSITION and SB_THUMBTRACK.
+// A parent that destroys the table while it handles TBN_PASTSTART or
+// TBN_PASTEND ends the move there: nothing touches the freed state again.
 void ScrollRows(TableState* table, int action, int position, int moveCurrent);
 void ScrollColumns(TableState* table, int action, int position, int moveCurrent);
 

@@ -1,7 +1,12 @@
 // The scroll bars' requests, the thumb mappings, and how much of the table
 // each kind of move repaints.
+#include "import_hook.h"
 #include "navigation_fixture.h"
 #include "table/geometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -160,6 +165,109 @@ TEST_F(NavigationTest, ParentAddingRowsAtTheEndMovesTheViewOntoThem)
     EXPECT_EQ(GetScrollPos(table, SB_VERT), 7);
     EXPECT_EQ(Row(table), 2);
 }
+
+namespace {
+
+// Keeps the blocks the library frees, filled with a pattern, so a test can
+// tell whether a destroyed table still wrote to its state.
+class FreedBlockWatch {
+public:
+    FreedBlockWatch() : hook_("KERNEL32.dll", "GlobalFree", reinterpret_cast<void*>(Keep)) { active = this; }
+    ~FreedBlockWatch()
+    {
+        active = nullptr;
+        for (HGLOBAL memory : kept_)
+            GlobalFree(memory);
+    }
+    bool installed() const { return hook_.installed(); }
+    int blocks() const { return int(kept_.size()); }
+    bool untouched() const
+    {
+        for (HGLOBAL memory : kept_) {
+            auto* bytes = static_cast<const BYTE*>(GlobalLock(memory));
+            bool same = std::all_of(bytes, bytes + GlobalSize(memory), [](BYTE b) { return b == Pattern; });
+            GlobalUnlock(memory);
+            if (!same)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr BYTE Pattern = 0xA5;
+    static HGLOBAL WINAPI Keep(HGLOBAL memory)
+    {
+        if (void* bytes = GlobalLock(memory)) {
+            std::memset(bytes, Pattern, GlobalSize(memory));
+            GlobalUnlock(memory);
+            active->kept_.push_back(memory);
+        }
+        return nullptr;
+    }
+    static inline FreedBlockWatch* active = nullptr;
+    std::vector<HGLOBAL> kept_;
+    ImportHook hook_;
+};
+
+struct DestroyCase {
+    const char* name;
+    Grid grid;
+    int code;                         // the report during which the parent destroys the table
+    std::function<void(HWND)> move;
+};
+
+void PrintTo(const DestroyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+}  // namespace
+
+class DestroyedDuringOvershoot : public NavigationTest, public testing::WithParamInterface<DestroyCase> {};
+
+// The parent may destroy the table while it handles the report of a move
+// beyond the first or last row; the move then ends without touching the
+// freed state.
+TEST_P(DestroyedDuringOvershoot, LeavesTheFreedStateAlone)
+{
+    const DestroyCase& c = GetParam();
+    HWND table = MakeGrid(c.grid);
+    FreedBlockWatch watch;
+    ASSERT_TRUE(watch.installed());
+    host->onNotify = [code = c.code](CellRecord&, int reported, HWND from) {
+        if (reported == code)
+            DestroyWindow(from);
+    };
+    c.move(table);
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(Count(c.code), 1);
+    EXPECT_GE(watch.blocks(), 2);  // the state and the width array
+    EXPECT_TRUE(watch.untouched());
+}
+
+static void Key(HWND table, WPARAM key)
+{
+    SendMessageA(table, WM_KEYDOWN, key, 0);
+}
+
+static void Bar(HWND table, int action)
+{
+    SendMessageA(table, WM_VSCROLL, MAKEWPARAM(action, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DestroyedDuringOvershoot, testing::Values(
+    DestroyCase{"Down", {.rows = 10, .top = 2, .row = 9}, PastEnd, [](HWND t) { Key(t, VK_DOWN); }},
+    DestroyCase{"PageDown", {.rows = 10, .row = 5}, PastEnd, [](HWND t) { Key(t, VK_NEXT); }},
+    DestroyCase{"Up", {}, PastStart, [](HWND t) { Key(t, VK_UP); }},
+    DestroyCase{"PageUp", {.row = 3}, PastStart, [](HWND t) { Key(t, VK_PRIOR); }},
+    DestroyCase{"LineDown", {.top = 22, .row = 22}, PastEnd, [](HWND t) { Bar(t, SB_LINEDOWN); }},
+    DestroyCase{"BarPageDown", {.top = 20, .row = 20}, PastEnd, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
+    DestroyCase{"LineUp", {}, PastStart, [](HWND t) { Bar(t, SB_LINEUP); }},
+    DestroyCase{"BarPageUp", {.top = 3, .row = 3}, PastStart, [](HWND t) { Bar(t, SB_PAGEUP); }},
+    DestroyCase{"Autoscroll", {}, PastStart, [](HWND t) {
+        SendMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+        SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 0xFFFF));
+    }}));
 
 namespace {
 
