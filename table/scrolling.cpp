@@ -68,7 +68,6 @@ static bool MoveCurrentRow(TableState* table, int action)
     case SB_LINEDOWN: exists = MoveCurrentRowDown(table, 1, true); break;
     case SB_PAGEUP:   exists = MoveCurrentRowUp(table, table->visibleRows, false); break;
     case SB_PAGEDOWN: exists = MoveCurrentRowDown(table, table->visibleRows, false); break;
-    default:          return true;
     }
     if (!exists)
         return false;
@@ -115,18 +114,18 @@ static bool MoveTopRow(TableState* table, int action, int position)
     case SB_PAGEDOWN: exists = MoveTopRowDown(table, table->visibleRows, false); break;
     case SB_THUMBTRACK:
         if (table->thumbTrack != 1)
-            return true;
+            break;
         [[fallthrough]];
     case SB_THUMBPOSITION:
         // Nothing to scroll: the bar's range is 0..1 then.
         if (table->maxTopRow > 0)
             table->topRow = TopRowForThumb(position, table->maxTopRow);
         break;
-    default:
-        return true;
     }
     if (!exists)
         return false;
+    // Also after a request that moves nothing: TBM_ADDROWS with a negative
+    // count may have left the top row past the end.
     if (table->topRow < 0)
         table->topRow = 0;
     if (table->topRow >= table->rowCount)

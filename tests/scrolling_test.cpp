@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(Ignored, VerticalRequests, testing::Values(
     ScrollCase{{.top = 5, .row = 5}, 9, 3, 5, Nothing},
     ScrollCase{{.top = 5, .row = 5}, 0xFFFF, 3, 5, Nothing}));
 
+// TBM_ADDROWS with a negative count leaves the top row where it was; every
+// request of the bar, also one that scrolls nothing, brings it back onto the
+// last row.
+TEST_F(NavigationTest, RequestsPullATopRowLeftPastTheEndBackOntoTheLastRow)
+{
+    for (int action : {SbEndScroll, SbTop, SB_THUMBTRACK, SB_THUMBPOSITION}) {
+        HWND table = MakeGrid({.top = 20, .row = 20, .bars = WS_VSCROLL});
+        Send(table, TBM_ADDROWS, 0, -25);
+        ASSERT_EQ(Top(table), 20);
+        Send(table, WM_VSCROLL, MAKEWPARAM(action, 0));
+        EXPECT_EQ(Top(table), 4) << "request " << action;
+        DestroyWindow(table);
+    }
+}
+
 TEST_F(NavigationTest, ThumbTrackingFollowsTheThumbOnlyWhenSetToOne)
 {
     HWND table = MakeGrid({.bars = WS_VSCROLL});
