@@ -21,6 +21,7 @@ struct RowLayout {
     int textY;
     int clientRight;
     CellColours colours;
+    COLORREF fillerBack;    // the table's background as the row began, also in a highlighted row
     bool holdsCurrentCell;  // cell-select mode, the current row
 };
 
@@ -171,6 +172,7 @@ static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
     GetClientRect(table->window, &client);
     layout.clientRight = client.right;
     layout.colours = {table->textColor, table->backColor};
+    layout.fillerBack = table->backColor;
     layout.holdsCurrentCell = false;
     g_cellRecord.param1 = 0;
     if (row == table->currentRow) {
@@ -237,8 +239,9 @@ void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
         ++c;
     }
 
+    // The area right of the last column belongs to no cell and is never highlighted.
     if (left < layout.clientRight) {
-        SetBkColor(dc, layout.colours.back);
+        SetBkColor(dc, layout.fillerBack);
         FillBackground(dc, {left, slot.top, layout.clientRight, slot.bottom});
     }
     if (table->hasFocus) {

@@ -58,6 +58,7 @@ struct SelectionCase {
     const char* name;
     int rowSelect;
     RECT highlighted;           // in row 2 of columns 50, 60, 70, current column 1
+    RECT frame;                 // the focus frame around it
     std::vector<int> selected;  // param1 of the three cells of row 2
 };
 
@@ -109,7 +110,7 @@ TEST_P(Selection, FocusFrameIsInvertedWhileFocusedAndRemovedAtFocusLoss)
     Pixels unfocused = FullRepaint(table);
     SetFocus(table);
     Pixels focused = Shot(table);
-    const RECT& frame = GetParam().highlighted;
+    const RECT& frame = GetParam().frame;
     int changed = 0;
     for (int y = 0; y < focused.height(); ++y)
         for (int x = 0; x < focused.width(); ++x) {
@@ -128,8 +129,10 @@ TEST_P(Selection, FocusFrameIsInvertedWhileFocusedAndRemovedAtFocusLoss)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Selection, testing::Values(
-    SelectionCase{"Cell", 0, {51, 40, 110, 60}, {0, 1, 0}},
-    SelectionCase{"Row", 1, {0, 40, 400, 60}, {1, 1, 1}}),
+    SelectionCase{"Cell", 0, {51, 40, 110, 60}, {51, 40, 110, 60}, {0, 1, 0}},
+    // The cells are lit up to the last column line; the area right of it keeps the
+    // table's background, but the frame spans the whole client width.
+    SelectionCase{"Row", 1, {0, 40, 181, 60}, {0, 40, 400, 60}, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, LongTextIsClippedAtTheCellEdge)
