@@ -1,4 +1,5 @@
 #include "messages.h"
+#include "geometry.h"
 #include "lifecycle.h"
 #include "notify.h"
 #include "scrollbars.h"
@@ -167,21 +168,10 @@ static int ClientRight(TableState* table)
 
 static void ScrollColumnIntoView(TableState* table)
 {
-    if (table->currentColumn < table->leftColumn) {
-        table->leftColumn = table->currentColumn;
-        return;
-    }
-    // Advance the left column until the current one fits; a column wider
-    // than the window ends up as the left column.
-    int right = ClientRight(table);
-    while (table->currentColumn > table->leftColumn) {
-        int sum = 0;
-        for (int column = table->leftColumn; column <= table->currentColumn; ++column)
-            sum += table->columnWidths[column];
-        if (sum < right)
-            break;
-        ++table->leftColumn;
-    }
+    // Here the columns must end before the client area's right edge, not on
+    // it: they fit only while their widths add up to less than that edge.
+    table->leftColumn = LeftColumnShowing(table->columnWidths, table->leftColumn, table->currentColumn,
+                                          ClientRight(table) - 1);
 }
 
 static LRESULT ColumnResult(TableState* table)

@@ -244,6 +244,12 @@ TEST_F(Structure, CurrentColumnScrollsIntoView)
     EXPECT_EQ(State(table)->leftColumn, 6);  // wider than the window: it becomes the left column
     EXPECT_EQ(Send(table, TBM_SETCURCOL, 10), 6);
     EXPECT_EQ(Send(table, TBM_SETCURCOL, WPARAM(-1)), 6);
+    // Columns ending exactly on the right edge do not count as fitting.
+    Send(table, TBM_SETCURCOL, 0);
+    Send(table, TBM_SETCOLWIDTH, 0, 200);
+    Send(table, TBM_SETCOLWIDTH, 1, 200);
+    Send(table, TBM_SETCURCOL, 1);
+    EXPECT_EQ(State(table)->leftColumn, 1);
 }
 
 TEST_F(Structure, RowSelectModeMovesTheLeftColumn)
