@@ -1,42 +1,7 @@
 // Which cell a point hits, and what the hit data say about the point.
 #include "harness.h"
-#include "table/geometry.h"
 
 namespace {
-
-TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
-{
-    EXPECT_EQ(MouseCoordinate(0), 0);
-    EXPECT_EQ(MouseCoordinate(32000), 32000);
-    EXPECT_EQ(MouseCoordinate(32001), -1);
-    EXPECT_EQ(MouseCoordinate(0xFFFB), -1);  // 5 pixels left of the window during capture
-}
-
-TEST(HitGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
-{
-    const int widths[] = {50, 60};
-    // No rows: topRow is -1, so the first slot would name row -1.
-    CellLayout noRows = {300, 200, 20, -1, 0, widths, 0, 2};
-    EXPECT_EQ(RowAtY(noRows, 5).index, -1);
-    EXPECT_EQ(RowAtY(noRows, 25).index, -1);
-    // No columns: leftColumn is -1.
-    CellLayout noColumns = {300, 200, 20, 0, 5, widths, -1, 0};
-    EXPECT_EQ(ColumnAtX(noColumns, 0).index, -1);
-    EXPECT_EQ(ColumnAtX(noColumns, 10).index, -1);
-    CellLayout flatRows = {300, 200, 0, 0, 5, widths, 0, 2};
-    EXPECT_EQ(RowAtY(flatRows, 10).index, -1);
-}
-
-TEST(HitGeometry, ClientRectangleIncludesItsRightAndBottomEdges)
-{
-    CellLayout layout = {300, 200, 20, 0, 5, nullptr, 0, 0};
-    EXPECT_TRUE(InsideClient(layout, 300, 200));
-    EXPECT_TRUE(InsideClient(layout, 0, 0));
-    EXPECT_FALSE(InsideClient(layout, 301, 0));
-    EXPECT_FALSE(InsideClient(layout, 0, 201));
-    EXPECT_FALSE(InsideClient(layout, -1, 0));
-    EXPECT_FALSE(InsideClient(layout, 0, -1));
-}
 
 // A table of 20-pixel rows, showing rows from 10 on, columns 50, 60, 70, 80,
 // 90 pixels wide in a client area of 300 x 200. Each point is released on the

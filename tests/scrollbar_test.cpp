@@ -1,41 +1,5 @@
 // Scroll ranges and thumb positions of the table's two bars.
 #include "harness.h"
-#include "table/geometry.h"
-
-struct ThumbCase {
-    int topRow, maxTopRow, expected;
-};
-
-class ThumbPosition : public testing::TestWithParam<ThumbCase> {};
-
-TEST_P(ThumbPosition, MapsTheTopRowOntoTheBar)
-{
-    EXPECT_EQ(VerticalThumbPos(GetParam().topRow, GetParam().maxTopRow), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ThumbPosition, testing::Values(
-    ThumbCase{126, 250, 49}, ThumbCase{250, 250, 99}, ThumbCase{0, 250, 0}, ThumbCase{1, 250, 0},
-    ThumbCase{60, 100, 60},    // up to 100 scrollable rows the thumb is the top row
-    ThumbCase{0, 0, 0}));
-
-struct LeftColumnCase {
-    std::vector<int> widths;
-    int clientWidth, expected;
-};
-
-class LastLeftColumn : public testing::TestWithParam<LeftColumnCase> {};
-
-TEST_P(LastLeftColumn, IsTheFirstColumnFromWhichAllTheRestFit)
-{
-    const LeftColumnCase& c = GetParam();
-    EXPECT_EQ(MaxLeftColumn(c.widths.data(), int(c.widths.size()), c.clientWidth), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LastLeftColumn, testing::Values(
-    LeftColumnCase{{100, 100, 300, 250}, 400, 3},
-    LeftColumnCase{{100, 100, 100}, 400, 0},      // everything fits
-    LeftColumnCase{{}, 400, 0},
-    LeftColumnCase{{100, 100, 500}, 400, 2}));    // a last column wider than the window stays reachable
 
 class ScrollBars : public TableTest {
 protected:

@@ -2,7 +2,6 @@
 // each kind of move repaints.
 #include "import_hook.h"
 #include "navigation_fixture.h"
-#include "table/geometry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -284,26 +283,6 @@ INSTANTIATE_TEST_SUITE_P(Moves, DestroyedDuringOvershoot, testing::Values(
         SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 0xFFFF));
     }}));
 
-namespace {
-
-struct ThumbCase {
-    int position, maxTopRow, top;
-};
-
-}  // namespace
-
-class ThumbToTopRow : public testing::TestWithParam<ThumbCase> {};
-
-TEST_P(ThumbToTopRow, IsTheInverseOfTheThumbPosition)
-{
-    EXPECT_EQ(TopRowForThumb(GetParam().position, GetParam().maxTopRow), GetParam().top);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ThumbToTopRow, testing::Values(
-    ThumbCase{50, 250, 126}, ThumbCase{99, 250, 250}, ThumbCase{0, 250, 0}, ThumbCase{1, 101, 1},
-    ThumbCase{99, 12345, 12345}, ThumbCase{0xFFFF, 250, 250},
-    ThumbCase{40, 100, 40}, ThumbCase{100, 100, 100}));  // up to 100 rows one to one
-
 class HorizontalRequests : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
 
 // Eight columns of 100 pixels in a 400-pixel client; the left column is set
@@ -381,30 +360,6 @@ TEST_F(NavigationTest, HorizontalRequestsOnATableWithoutColumnsMoveNothing)
     EXPECT_EQ(LeftColumn(table), -1);
     EXPECT_EQ(Column(table), -1);
 }
-
-namespace {
-
-struct ShowCase {
-    std::vector<int> widths;
-    int left, column, clientWidth, expected;
-};
-
-}  // namespace
-
-class ColumnIntoView : public testing::TestWithParam<ShowCase> {};
-
-TEST_P(ColumnIntoView, AdvancesTheLeftColumnUntilTheColumnFits)
-{
-    const ShowCase& c = GetParam();
-    EXPECT_EQ(LeftColumnShowing(c.widths.data(), c.left, c.column, c.clientWidth), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
-    ShowCase{{100, 100, 100, 100, 100}, 0, 3, 400, 0},   // exactly fills the client area
-    ShowCase{{100, 100, 100, 100, 100}, 0, 4, 400, 1},
-    ShowCase{{100, 100, 100, 100, 100}, 3, 1, 400, 1},   // left of the view
-    ShowCase{{100, 500, 100}, 0, 1, 400, 1},             // wider than the client area
-    ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1}));
 
 TEST_F(NavigationTest, ArrowsBringTheCurrentColumnIntoView)
 {

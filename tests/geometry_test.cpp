@@ -1,0 +1,116 @@
+// The table's row, column, scroll and hit arithmetic, which needs no window
+// system: these tests also build and run natively.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "table/geometry.h"
+
+namespace {
+
+struct ThumbPositionCase {
+    int topRow, maxTopRow, expected;
+};
+
+class ThumbPosition : public testing::TestWithParam<ThumbPositionCase> {};
+
+TEST_P(ThumbPosition, MapsTheTopRowOntoTheBar)
+{
+    EXPECT_EQ(VerticalThumbPos(GetParam().topRow, GetParam().maxTopRow), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThumbPosition, testing::Values(
+    ThumbPositionCase{126, 250, 49}, ThumbPositionCase{250, 250, 99}, ThumbPositionCase{0, 250, 0}, ThumbPositionCase{1, 250, 0},
+    ThumbPositionCase{60, 100, 60},    // up to 100 scrollable rows the thumb is the top row
+    ThumbPositionCase{0, 0, 0}));
+
+struct LeftColumnCase {
+    std::vector<int> widths;
+    int clientWidth, expected;
+};
+
+class LastLeftColumn : public testing::TestWithParam<LeftColumnCase> {};
+
+TEST_P(LastLeftColumn, IsTheFirstColumnFromWhichAllTheRestFit)
+{
+    const LeftColumnCase& c = GetParam();
+    EXPECT_EQ(MaxLeftColumn(c.widths.data(), int(c.widths.size()), c.clientWidth), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastLeftColumn, testing::Values(
+    LeftColumnCase{{100, 100, 300, 250}, 400, 3},
+    LeftColumnCase{{100, 100, 100}, 400, 0},      // everything fits
+    LeftColumnCase{{}, 400, 0},
+    LeftColumnCase{{100, 100, 500}, 400, 2}));    // a last column wider than the window stays reachable
+
+struct ThumbToTopRowCase {
+    int position, maxTopRow, top;
+};
+
+class ThumbToTopRow : public testing::TestWithParam<ThumbToTopRowCase> {};
+
+TEST_P(ThumbToTopRow, IsTheInverseOfTheThumbPosition)
+{
+    EXPECT_EQ(TopRowForThumb(GetParam().position, GetParam().maxTopRow), GetParam().top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThumbToTopRow, testing::Values(
+    ThumbToTopRowCase{50, 250, 126}, ThumbToTopRowCase{99, 250, 250}, ThumbToTopRowCase{0, 250, 0},
+    ThumbToTopRowCase{1, 101, 1}, ThumbToTopRowCase{99, 12345, 12345}, ThumbToTopRowCase{0xFFFF, 250, 250},
+    ThumbToTopRowCase{40, 100, 40}, ThumbToTopRowCase{100, 100, 100}));  // up to 100 rows one to one
+
+struct ShowCase {
+    std::vector<int> widths;
+    int left, column, clientWidth, expected;
+};
+
+class ColumnIntoView : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ColumnIntoView, AdvancesTheLeftColumnUntilTheColumnFits)
+{
+    const ShowCase& c = GetParam();
+    EXPECT_EQ(LeftColumnShowing(c.widths.data(), c.left, c.column, c.clientWidth), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
+    ShowCase{{100, 100, 100, 100, 100}, 0, 3, 400, 0},   // exactly fills the client area
+    ShowCase{{100, 100, 100, 100, 100}, 0, 4, 400, 1},
+    ShowCase{{100, 100, 100, 100, 100}, 3, 1, 400, 1},   // left of the view
+    ShowCase{{100, 500, 100}, 0, 1, 400, 1},             // wider than the client area
+    ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1}));
+
+TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
+{
+    EXPECT_EQ(MouseCoordinate(0), 0);
+    EXPECT_EQ(MouseCoordinate(32000), 32000);
+    EXPECT_EQ(MouseCoordinate(32001), -1);
+    EXPECT_EQ(MouseCoordinate(0xFFFB), -1);  // 5 pixels left of the window during capture
+}
+
+TEST(HitGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
+{
+    const int widths[] = {50, 60};
+    // No rows: topRow is -1, so the first slot would name row -1.
+    CellLayout noRows = {300, 200, 20, -1, 0, widths, 0, 2};
+    EXPECT_EQ(RowAtY(noRows, 5).index, -1);
+    EXPECT_EQ(RowAtY(noRows, 25).index, -1);
+    // No columns: leftColumn is -1.
+    CellLayout noColumns = {300, 200, 20, 0, 5, widths, -1, 0};
+    EXPECT_EQ(ColumnAtX(noColumns, 0).index, -1);
+    EXPECT_EQ(ColumnAtX(noColumns, 10).index, -1);
+    CellLayout flatRows = {300, 200, 0, 0, 5, widths, 0, 2};
+    EXPECT_EQ(RowAtY(flatRows, 10).index, -1);
+}
+
+TEST(HitGeometry, ClientRectangleIncludesItsRightAndBottomEdges)
+{
+    CellLayout layout = {300, 200, 20, 0, 5, nullptr, 0, 0};
+    EXPECT_TRUE(InsideClient(layout, 300, 200));
+    EXPECT_TRUE(InsideClient(layout, 0, 0));
+    EXPECT_FALSE(InsideClient(layout, 301, 0));
+    EXPECT_FALSE(InsideClient(layout, 0, 201));
+    EXPECT_FALSE(InsideClient(layout, -1, 0));
+    EXPECT_FALSE(InsideClient(layout, 0, -1));
+}
+
+}  // namespace
