@@ -10,13 +10,6 @@ static void UpdateVerticalScroll(TableState* table)
     UpdateVerticalScrollPos(table);
 }
 
-// Invalidates a window and repaints it before returning.
-static void RepaintNow(HWND window)
-{
-    InvalidateWindow(window);
-    PaintNow(window);
-}
-
 LRESULT SetRowCount(TableState* table, int count)
 {
     if (count < 0)

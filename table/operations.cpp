@@ -59,6 +59,12 @@ void PaintNow(HWND window)
         SendMessageA(window, WM_PAINT, 0, 0);
 }
 
+void RepaintNow(HWND window)
+{
+    InvalidateWindow(window);
+    PaintNow(window);
+}
+
 bool IsPrintableCharacter(unsigned code)
 {
     if (code <= 0xFF && IsCharAlphaNumericA(CHAR(code)))

@@ -143,10 +143,8 @@ static void RepaintAfterVerticalMove(TableState* table, int oldTop)
             PaintNow(table->window);
         PaintNow(table->rowHeading);
     } else if (shift != 0) {
-        InvalidateTable(table);
-        PaintNow(table->window);
-        InvalidateWindow(table->rowHeading);
-        PaintNow(table->rowHeading);
+        RepaintNow(table->window);
+        RepaintNow(table->rowHeading);
     }
     if (shift != 0)
         UpdateVerticalScrollPos(table);
@@ -222,8 +220,7 @@ static void RepaintAfterHorizontalMove(TableState* table, int oldLeft)
         // The table repaints when its WM_PAINT comes from the queue, together
         // with whatever else is pending; the heading at once.
         InvalidateTable(table);
-        InvalidateWindow(table->columnHeading);
-        PaintNow(table->columnHeading);
+        RepaintNow(table->columnHeading);
         UpdateHorizontalScrollPos(table);
     }
     if (table->paintedColumn != table->currentColumn)

@@ -103,5 +103,6 @@ void SetRowHeight(TableState* table, int height);
 void InvalidateTable(TableState* table);
 void InvalidateWindow(HWND window);  // whole client area, no erase; ignores 0
 void PaintNow(HWND window);          // sends WM_PAINT so the changed rows repaint at once
+void RepaintNow(HWND window);        // invalidates, then paints at once; ignores 0
 bool IsPrintableCharacter(unsigned code);
 int ColumnWidth(const TableState* table, int column);  // 0 outside the width array
