@@ -11,6 +11,13 @@ void FillBackground(HDC dc, const RECT& rect)
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, "", 0, nullptr);
 }
 
+void FillWithColor(HDC dc, const RECT& rect, COLORREF color)
+{
+    COLORREF previous = SetBkColor(dc, color);
+    FillBackground(dc, rect);
+    SetBkColor(dc, previous);
+}
+
 static bool ReadBitmapSize(HBITMAP bitmap, SIZE* size)
 {
     // A handle of another kind would fill BITMAP with unrelated bytes.
@@ -38,9 +45,7 @@ int DrawCellBitmap(HDC dc, HBITMAP bitmap, const RECT& rect, int margin, COLORRE
     }
 
     RECT strip = {rect.left, rect.top, rect.left + 2 * margin + drawn.cx, rect.bottom};
-    COLORREF previous = SetBkColor(dc, background);
-    FillBackground(dc, strip);
-    SetBkColor(dc, previous);
+    FillWithColor(dc, strip, background);
 
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, bitmap);
@@ -85,9 +90,7 @@ int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, cons
     LineTo(dc, left, top);
     // The inside of every box shows the table's own background, whatever the cell's.
     RECT inside = {left + 1, top + 1, right, bottom};
-    COLORREF previous = SetBkColor(dc, table->backColor);
-    FillBackground(dc, inside);
-    SetBkColor(dc, previous);
+    FillWithColor(dc, inside, table->backColor);
 
     if (checked) {
         // Two diagonals, three pixels thick.

@@ -5,6 +5,8 @@
 
 // Fills a rectangle with the device context's background colour.
 void FillBackground(HDC dc, const RECT& rect);
+// The same in the given colour; the context keeps its own background colour.
+void FillWithColor(HDC dc, const RECT& rect, COLORREF color);
 
 // Draws a bitmap at the left of a rectangle, margin pixels in from the left
 // edge, over a strip filled with the background colour. A bitmap more than 4

@@ -240,10 +240,8 @@ void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
     }
 
     // The area right of the last column belongs to no cell and is never highlighted.
-    if (left < layout.clientRight) {
-        SetBkColor(dc, layout.fillerBack);
-        FillBackground(dc, {left, slot.top, layout.clientRight, slot.bottom});
-    }
+    if (left < layout.clientRight)
+        FillWithColor(dc, {left, slot.top, layout.clientRight, slot.bottom}, layout.fillerBack);
     if (table->hasFocus) {
         if (table->rowSelect && row == table->currentRow)
             DrawFocus(table, dc, {0, layout.top, layout.clientRight, layout.bottom});
