@@ -1,30 +1,11 @@
 // Table creation, size, font, focus and destruction.
 #include "lifecycle.h"
+#include "../frame/control_record.h"
 #include "draw.h"
 #include "geometry.h"
 #include "lookup.h"
 #include "notify.h"
 #include "scrollbars.h"
-
-// A movable zero-filled block, locked; null (and nothing held) on failure.
-static void* AllocateLocked(SIZE_T bytes, HGLOBAL* handle)
-{
-    *handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    void* address = *handle ? GlobalLock(*handle) : nullptr;
-    if (!address && *handle) {
-        GlobalFree(*handle);
-        *handle = nullptr;
-    }
-    return address;
-}
-
-static void FreeLocked(HGLOBAL handle)
-{
-    if (!handle)
-        return;
-    GlobalUnlock(handle);
-    GlobalFree(handle);
-}
 
 int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
 {

@@ -1,0 +1,102 @@
+// Per-window records of the library's controls (tables, headings, edit
+// controls): allocation, the one-entry lookup, and their life while handlers run.
+//
+// A parent may destroy a control while one of the control's handlers waits
+// for a notification to return. The record must then outlive WM_NCDESTROY
+// until the outermost handler of that window has returned. Every record is
+// allocated with a RecordLife trailer; each handler holds a RunningHandler for
+// the duration of the message; WM_NCDESTROY only marks the record dead, and
+// the last handler to leave frees it. Code that sends notifications asks
+// RecordDead after each one and stops there.
+#pragma once
+
+#include <windows.h>
+#include <cstddef>
+
+struct RecordLife {
+    int running;                     // handlers of this record on the stack
+    int dead;                        // the window has had WM_NCDESTROY
+    HGLOBAL block;                   // the record's own block
+    void (*release)(void* record);   // frees what the record owns, or null
+};
+
+// The record sits at the start of its block, its life right behind it, so the
+// record's address and layout are what callers of the state query expect.
+template <typename Record>
+struct LivingRecord {
+    Record record;
+    RecordLife life;
+};
+
+template <typename Record>
+RecordLife& LifeOf(Record* record)
+{
+    static_assert(offsetof(LivingRecord<Record>, record) == 0, "the record starts its block");
+    return reinterpret_cast<LivingRecord<Record>*>(record)->life;
+}
+
+// A movable zero-filled block, locked; null (and nothing held) on failure.
+void* AllocateLocked(SIZE_T bytes, HGLOBAL* handle);
+void FreeLocked(HGLOBAL handle);  // ignores 0
+
+// Allocates a zero-filled record with its life; null on failure. `release`
+// runs once, just before the block itself is freed.
+template <typename Record>
+Record* AllocateRecord(void (*release)(void* record))
+{
+    HGLOBAL block;
+    auto* living = static_cast<LivingRecord<Record>*>(AllocateLocked(sizeof(LivingRecord<Record>), &block));
+    if (!living)
+        return nullptr;
+    living->life.block = block;
+    living->life.release = release;
+    return &living->record;
+}
+
+void ReleaseRecord(void* record, RecordLife& life);
+
+// Marks the record dead at WM_NCDESTROY; it is freed when no handler runs.
+template <typename Record>
+void MarkRecordDead(Record* record)
+{
+    RecordLife& life = LifeOf(record);
+    life.dead = 1;
+    if (life.running == 0)
+        ReleaseRecord(record, life);
+}
+
+template <typename Record>
+bool RecordDead(Record* record)
+{
+    return LifeOf(record).dead != 0;
+}
+
+// Held by every handler of a record while it runs (window procedures and the
+// exported functions that work on a control).
+template <typename Record>
+class RunningHandler {
+public:
+    explicit RunningHandler(Record* record) : record_(record) { ++LifeOf(record).running; }
+    ~RunningHandler()
+    {
+        RecordLife& life = LifeOf(record_);
+        if (--life.running == 0 && life.dead)
+            ReleaseRecord(record_, life);
+    }
+    RunningHandler(const RunningHandler&) = delete;
+    RunningHandler& operator=(const RunningHandler&) = delete;
+
+private:
+    Record* record_;
+};
+
+// A one-entry cache of the last window looked up and its record, one per
+// kind of control; the record's address is in the window word `addressWord`.
+struct RecordLookup {
+    HWND window;
+    void* record;
+};
+
+void* LookUpRecord(RecordLookup& lookup, HWND window, int addressWord);
+void RememberRecord(RecordLookup& lookup, HWND window, void* record);
+void ForgetRecord(RecordLookup& lookup, HWND window);
