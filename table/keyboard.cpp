@@ -40,13 +40,11 @@ static void ReportEnter(TableState* table)
 
 LRESULT OnKeyDown(TableState* table, WPARAM key, LPARAM details)
 {
-    HWND window = table->window;
     g_cellRecord.param1 = int(key);
     g_cellRecord.param2 = int(details);
-    SendNotification(table, TBN_KEYDOWN);
     // The table goes on with the key whatever the parent did, unless the
     // parent destroyed it (Escape closing a window, say).
-    if (!TableStillExists(window, table))
+    if (!SendNotification(table, TBN_KEYDOWN))
         return 0;
     // In row-select mode there is no current column to move: the arrows
     // scroll the columns.

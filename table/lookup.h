@@ -1,7 +1,8 @@
-// Finding a table's state from its window.
+// Finding a table's state from its window, and whether it is still alive.
 #pragma once
 
 #include "state.h"
+#include "../frame/control_record.h"
 
 // The state of a table window, or null before WM_NCCREATE and after WM_NCDESTROY.
 // A one-entry cache spares the window-word read for the table that received
@@ -10,10 +11,10 @@ TableState* LookUpTable(HWND window);
 void RememberTable(HWND window, TableState* table);
 void ForgetTable(HWND window);
 
-// Whether the window still is the table with this state. The parent may
-// destroy a table while it handles a notification; the state is freed then
-// and must not be touched again. Only the address is compared.
-inline bool TableStillExists(HWND window, const TableState* table)
+// Whether the parent destroyed the table while a handler waited for one of
+// its notifications. The state stays readable until that handler returns;
+// nothing more is sent or drawn for the table then.
+inline bool TableDead(TableState* table)
 {
-    return LookUpTable(window) == table;
+    return RecordDead(table);
 }

@@ -144,8 +144,7 @@ LRESULT SetCurrentRow(TableState* table, int row)
     ScrollRowIntoView(table);
     UpdateVerticalScrollPos(table);
     if (table->topRow != table->paintedTopRow) {
-        RepaintNow(table->window);
-        RepaintNow(table->rowHeading);
+        RepaintWithHeading(table, table->rowHeading);
     } else {
         PaintNow(table->window);  // repaints the old and the new current row
     }
@@ -185,8 +184,7 @@ LRESULT SetCurrentColumn(TableState* table, int column)
     }
     UpdateHorizontalScrollPos(table);
     if (table->leftColumn != oldLeft) {
-        RepaintNow(table->window);
-        RepaintNow(table->columnHeading);
+        RepaintWithHeading(table, table->columnHeading);
     } else {
         PaintNow(table->window);
     }
@@ -200,8 +198,7 @@ LRESULT SetTopRow(TableState* table, int row)
     // Not limited to maxTopRow: the application may scroll past the last page.
     if (row < table->rowCount) {
         table->topRow = row;
-        RepaintNow(table->window);
-        RepaintNow(table->rowHeading);
+        RepaintWithHeading(table, table->rowHeading);
     }
     UpdateVerticalScrollPos(table);
     return table->topRow;

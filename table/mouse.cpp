@@ -109,7 +109,7 @@ bool IsMessageWaiting(HWND window)
 
 // Every mouse report carries the cell, the modifier keys, whether a button
 // is down, and the hit data that the last hit test left, hit or not.
-static void ReportMouse(TableState* table, int code, int row, int column, int pressed)
+static bool ReportMouse(TableState* table, int code, int row, int column, int pressed)
 {
     g_cellRecord.row = row;
     g_cellRecord.column = column;
@@ -118,7 +118,7 @@ static void ReportMouse(TableState* table, int code, int row, int column, int pr
     g_cellRecord.rect = table->hitRect;
     g_cellRecord.hitX = table->hitX;
     g_cellRecord.hitY = table->hitY;
-    SendNotification(table, code);
+    return SendNotification(table, code);
 }
 
 static void ReportCellAtPoint(TableState* table, int code, POINT point, int pressed)
@@ -128,9 +128,9 @@ static void ReportCellAtPoint(TableState* table, int code, POINT point, int pres
     ReportMouse(table, code, row, column, pressed);
 }
 
-static void ReportCurrentCell(TableState* table, int code)
+static bool ReportCurrentCell(TableState* table, int code)
 {
-    ReportMouse(table, code, table->currentRow, table->currentColumn, 1);
+    return ReportMouse(table, code, table->currentRow, table->currentColumn, 1);
 }
 
 // One step of autoscroll: the current row or column moves by one toward the
@@ -143,9 +143,9 @@ struct AutoscrollStep {
 // The table goes on scrolling until a message waits for it. It also stops
 // when the parent destroyed it during a report of the step, or took the
 // capture away: then no release could reach the table to end the loop.
-static bool KeepsScrolling(const TableState* table, HWND window)
+static bool KeepsScrolling(TableState* table, HWND window)
 {
-    return TableStillExists(window, table) && GetCapture() == window && !IsMessageWaiting(window);
+    return !TableDead(table) && GetCapture() == window && !IsMessageWaiting(window);
 }
 
 // Repeats the step: a pointer held still outside keeps the table running,
@@ -189,8 +189,8 @@ LRESULT OnLeftButtonDown(TableState* table, LPARAM point)
         break;
     case 1:
         // The click is reported first; the paint then reports the new cell.
-        ReportCurrentCell(table, TBN_LBUTTON);
-        PaintNow(window);
+        if (ReportCurrentCell(table, TBN_LBUTTON))
+            PaintNow(window);
         break;
     }
     return 0;
@@ -210,8 +210,7 @@ LRESULT OnRightButtonDown(TableState* table, LPARAM point)
     int result = SelectCellAtPoint(table, at.x, at.y);
     if (result == -1)
         return 0;
-    ReportCurrentCell(table, TBN_RBUTTON);
-    if (result == 1)
+    if (ReportCurrentCell(table, TBN_RBUTTON) && result == 1)
         PaintNow(window);
     return 0;
 }

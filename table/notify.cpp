@@ -1,5 +1,6 @@
 // Notifications from a table to its parent, and the message hook.
 #include "notify.h"
+#include "lookup.h"
 
 CellRecord g_cellRecord;
 
@@ -15,34 +16,39 @@ int ModifierKeys()
 
 // WM_COMMAND with the code in the high word and the control id in the low word.
 // The parent answers through the record, never through the result.
-static void Deliver(TableState* table, int code)
+static bool Deliver(TableState* table, int code)
 {
+    if (TableDead(table))
+        return false;
     WPARAM wParam = MAKEWPARAM(LOWORD(table->controlId), LOWORD(code));
     SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(table->window));
+    return !TableDead(table);
 }
 
-void SendNotification(TableState* table, int code)
+bool SendNotification(TableState* table, int code)
 {
     g_cellRecord.code = code;
-    Deliver(table, code);
+    return Deliver(table, code);
 }
 
-void NotifyCell(TableState* table, int code, int row, int column)
+bool NotifyCell(TableState* table, int code, int row, int column)
 {
     g_cellRecord.row = row;
     g_cellRecord.column = column;
     g_cellRecord.param1 = ModifierKeys();
-    SendNotification(table, code);
+    return SendNotification(table, code);
 }
 
-void ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam)
+bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam)
 {
     // The record carries the message itself; the notification code is TBN_MESSAGE.
     g_cellRecord.code = int(*message);
     g_cellRecord.param1 = int(*wParam);
     g_cellRecord.param2 = int(*lParam);
-    Deliver(table, TBN_MESSAGE);
+    if (!Deliver(table, TBN_MESSAGE))
+        return false;
     *message = UINT(g_cellRecord.code);
     *wParam = WPARAM(unsigned(g_cellRecord.param1));
     *lParam = LPARAM(g_cellRecord.param2);
+    return true;
 }

@@ -10,11 +10,14 @@ extern CellRecord g_cellRecord;
 int ModifierKeys();
 
 // Sets the record's code and sends it to the table's notification window.
-void SendNotification(TableState* table, int code);
+// The parent may destroy the table while it handles the notification: each
+// sender answers whether the table is still alive afterwards, and nothing is
+// sent for a table that is already dead.
+bool SendNotification(TableState* table, int code);
 
 // Sends a notification naming a cell, with param1 = the modifier-key word.
-void NotifyCell(TableState* table, int code, int row, int column);
+bool NotifyCell(TableState* table, int code, int row, int column);
 
 // Offers a message to the parent while the message hook is on; the parent may
 // rewrite the message number and both arguments.
-void ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam);
+bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam);

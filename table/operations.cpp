@@ -1,5 +1,6 @@
 // Small operations that several areas of the table share.
 #include "state.h"
+#include "lookup.h"
 
 HDC GetTableDC(TableState* table)
 {
@@ -63,6 +64,13 @@ void RepaintNow(HWND window)
 {
     InvalidateWindow(window);
     PaintNow(window);
+}
+
+void RepaintWithHeading(TableState* table, HWND heading)
+{
+    RepaintNow(table->window);
+    if (!TableDead(table))
+        RepaintNow(heading);
 }
 
 bool IsPrintableCharacter(unsigned code)

@@ -1,6 +1,7 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
 #include "draw.h"
+#include "lookup.h"
 #include "notify.h"
 
 // A paint cycle with the table font selected.
@@ -26,24 +27,30 @@ static void PaintEmpty(TableState* table)
 
 // Changes are reported when they are painted, so any number of moves between
 // two paints give one notification of each kind. The parent may change the
-// state while it handles one; every test reads the state again.
-static void ReportChanges(TableState* table)
+// state while it handles one; every test reads the state again. Gives
+// whether the table is still alive.
+static bool ReportChanges(TableState* table)
 {
     bool selectionChanged = false;
     if (table->currentRow != table->paintedRow) {
-        NotifyCell(table, TBN_ROWCHANGED, table->currentRow, table->currentColumn);
+        if (!NotifyCell(table, TBN_ROWCHANGED, table->currentRow, table->currentColumn))
+            return false;
         selectionChanged = true;
     }
     if (table->currentColumn != table->paintedColumn) {
-        NotifyCell(table, TBN_COLCHANGED, table->currentRow, table->currentColumn);
+        if (!NotifyCell(table, TBN_COLCHANGED, table->currentRow, table->currentColumn))
+            return false;
         selectionChanged = true;
     }
-    if (selectionChanged)
-        NotifyCell(table, TBN_SELCHANGED, table->currentRow, table->currentColumn);
-    if (table->topRow != table->paintedTopRow)
-        NotifyCell(table, TBN_TOPROWCHANGED, table->topRow, table->leftColumn);
-    if (table->leftColumn != table->paintedLeftColumn)
-        NotifyCell(table, TBN_LEFTCOLCHANGED, table->topRow, table->leftColumn);
+    if (selectionChanged && !NotifyCell(table, TBN_SELCHANGED, table->currentRow, table->currentColumn))
+        return false;
+    if (table->topRow != table->paintedTopRow &&
+        !NotifyCell(table, TBN_TOPROWCHANGED, table->topRow, table->leftColumn))
+        return false;
+    if (table->leftColumn != table->paintedLeftColumn &&
+        !NotifyCell(table, TBN_LEFTCOLCHANGED, table->topRow, table->leftColumn))
+        return false;
+    return true;
 }
 
 static void ValidateOnly(TableState* table)
@@ -63,18 +70,18 @@ static void RememberPainted(TableState* table)
 
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
 // the client area and are clipped away.
-static void PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column)
+static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column)
 {
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
-    PaintRow(table, dc, slot, row, column);
+    return PaintRow(table, dc, slot, row, column);
 }
 
-static void AskPastEnd(TableState* table)
+static bool AskPastEnd(TableState* table)
 {
     g_cellRecord.param1 = 1;
     g_cellRecord.param2 = table->rowCount;
-    SendNotification(table, TBN_PASTEND);
+    return SendNotification(table, TBN_PASTEND);
 }
 
 static void RepaintAll(TableState* table)
@@ -87,17 +94,18 @@ static void RepaintAll(TableState* table)
 
     int height = table->rowHeight;
     int paintedBottom = client.top;
-    for (int i = 0; i * height < client.bottom; ++i) {
+    bool alive = true;
+    for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
         // painted in this pass.
         if (table->topRow + i >= table->rowCount)
-            AskPastEnd(table);
-        if (table->topRow + i < table->rowCount) {
-            PaintRowInView(table, dc, client, table->topRow + i, -1);
+            alive = AskPastEnd(table);
+        if (alive && table->topRow + i < table->rowCount) {
+            alive = PaintRowInView(table, dc, client, table->topRow + i, -1);
             paintedBottom = (i + 1) * height;
         }
     }
-    if (paintedBottom < client.bottom) {
+    if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &below, "", 0, nullptr);
@@ -123,23 +131,25 @@ static void RepaintChangedRows(TableState* table)
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
+    // The second row is not painted when the parent destroyed the table
+    // while the first one was asked for.
     if (table->topRow == table->paintedTopRow) {
-        if (table->paintedRow != table->currentRow)
-            PaintRowInView(table, dc, client, table->paintedRow, -1);  // loses its highlight and frame
-        PaintRowInView(table, dc, client, table->currentRow, -1);
+        // The old current row loses its highlight and frame.
+        if (table->paintedRow == table->currentRow || PaintRowInView(table, dc, client, table->paintedRow, -1))
+            PaintRowInView(table, dc, client, table->currentRow, -1);
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
         ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
-        PaintRowInView(table, dc, client, table->topRow, -1);
-        PaintRowInView(table, dc, client, table->topRow + 1, -1);
+        if (PaintRowInView(table, dc, client, table->topRow, -1))
+            PaintRowInView(table, dc, client, table->topRow + 1, -1);
     } else {
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
         int bottomRow = table->topRow + table->visibleRows - 1;
-        PaintRowInView(table, dc, client, bottomRow, -1);
-        PaintRowInView(table, dc, client, bottomRow - 1, -1);
+        if (PaintRowInView(table, dc, client, bottomRow, -1))
+            PaintRowInView(table, dc, client, bottomRow - 1, -1);
     }
     ReleaseDC(table->window, dc);
 }
@@ -150,7 +160,8 @@ LRESULT OnPaint(TableState* table)
         PaintEmpty(table);
         return 0;
     }
-    ReportChanges(table);
+    if (!ReportChanges(table))
+        return 0;
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
     if (!table->redraw) {
@@ -161,7 +172,8 @@ LRESULT OnPaint(TableState* table)
         RepaintAll(table);
     else
         RepaintChangedRows(table);
-    RememberPainted(table);
+    if (!TableDead(table))
+        RememberPainted(table);
     return 0;
 }
 

@@ -12,7 +12,7 @@ LRESULT OnPaint(TableState* table);
 // the table font selected. A negative row draws nothing; a column below 1
 // paints every visible column, 1 or more only that column. Nothing is drawn
 // outside the slot.
-void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column);
+bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column);  // false: the table died
 
 // TBM_REDRAWROW (column -1) and TBM_REDRAWCELL: paints a row of the view at
 // once, without reporting changes of the current cell.

@@ -139,7 +139,7 @@ static void DrawGridLines(TableState* table, HDC dc, const RECT& cell)
 // Fills the record for TBN_GETCELL, asks the parent and returns the rectangle
 // it leaves, which the rest of the row follows.
 static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int column, const RECT& cell,
-                       CellColours colours)
+                       CellColours colours, bool* alive)
 {
     CellRecord& record = g_cellRecord;
     record.param2 = 0;
@@ -153,7 +153,7 @@ static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int c
     record.ownerDrawn = 0;
     record.hdc = dc;
     record.rect = cell;
-    SendNotification(table, TBN_GETCELL);
+    *alive = SendNotification(table, TBN_GETCELL);
     RECT answer = record.rect;
     // A right edge left of the left edge makes an empty cell.
     answer.right = std::max(answer.right, answer.left);
@@ -194,10 +194,10 @@ static void DrawFocus(TableState* table, HDC dc, const RECT& frame)
     DrawFocusFrame(dc, &frame, true);
 }
 
-void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
+bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
 {
     if (row < 0)
-        return;
+        return true;
     // Whatever the parent answers, nothing lands outside this row's slot, and
     // the device context is left as it was.
     int saved = SaveDC(dc);
@@ -225,7 +225,12 @@ void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
                     focusCellDrawn = true;
                 }
             }
-            RECT cell = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours);
+            bool alive;
+            RECT cell = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours, &alive);
+            if (!alive) {
+                RestoreDC(dc, saved);
+                return false;
+            }
             if (!g_cellRecord.ownerDrawn)
                 DrawCellContents(table, dc, cell, layout.textY);
             DrawGridLines(table, dc, cell);
@@ -249,4 +254,5 @@ void PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
             DrawFocus(table, dc, focusCell);
     }
     RestoreDC(dc, saved);
+    return true;
 }

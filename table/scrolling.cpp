@@ -11,11 +11,9 @@
 // destroy it; gives whether the table is still there.
 static bool ReportOvershoot(TableState* table, int code, int rows)
 {
-    HWND window = table->window;
     g_cellRecord.param1 = rows;
     g_cellRecord.param2 = table->rowCount;
-    SendNotification(table, code);
-    return TableStillExists(window, table);
+    return SendNotification(table, code);
 }
 
 // A line move reports one row beyond the end; a page move all the rows it
@@ -133,6 +131,8 @@ static bool MoveTopRow(TableState* table, int action, int position)
     return true;
 }
 
+// Each paint may end with the parent having destroyed the table; the rest
+// of the steps are left out then.
 static void RepaintAfterVerticalMove(TableState* table, int oldTop)
 {
     int shift = table->topRow - oldTop;
@@ -141,11 +141,14 @@ static void RepaintAfterVerticalMove(TableState* table, int oldTop)
         // draw only what the move uncovered.
         if (table->currentRow == table->paintedRow)
             PaintNow(table->window);
+        if (TableDead(table))
+            return;
         PaintNow(table->rowHeading);
     } else if (shift != 0) {
-        RepaintNow(table->window);
-        RepaintNow(table->rowHeading);
+        RepaintWithHeading(table, table->rowHeading);
     }
+    if (TableDead(table))
+        return;
     if (shift != 0)
         UpdateVerticalScrollPos(table);
     if (table->currentRow != table->paintedRow)
@@ -221,6 +224,8 @@ static void RepaintAfterHorizontalMove(TableState* table, int oldLeft)
         // with whatever else is pending; the heading at once.
         InvalidateTable(table);
         RepaintNow(table->columnHeading);
+        if (TableDead(table))
+            return;
         UpdateHorizontalScrollPos(table);
     }
     if (table->paintedColumn != table->currentColumn)

@@ -18,20 +18,30 @@ void FreeColumnWidths(HWND window)
     SetWindowLongA(window, WidthsHandleWord, 0);
 }
 
+// What a table owns besides its state block, freed together with it once no
+// handler of the table runs any more. The cache block is freed whenever it
+// exists, also when the cache is off.
+static void ReleaseTable(void* record)
+{
+    auto* table = static_cast<TableState*>(record);
+    if (table->columnWidths)
+        FreeLocked(GlobalHandle(table->columnWidths));
+    FreeLocked(table->cacheMemory);
+}
+
 LRESULT OnNcCreate(HWND window)
 {
-    HGLOBAL stateMemory;
-    auto* table = static_cast<TableState*>(AllocateLocked(sizeof(TableState), &stateMemory));
+    auto* table = AllocateRecord<TableState>(ReleaseTable);
     if (!table)
         return FALSE;
     HGLOBAL widthsMemory;
     int* widths = AllocateColumnWidths(DefaultColumnCapacity, &widthsMemory);
     if (!widths) {
         // Failing WM_NCCREATE fails the window creation; leave nothing behind.
-        FreeLocked(stateMemory);
+        MarkRecordDead(table);
         return FALSE;
     }
-    SetWindowLongA(window, StateHandleWord, LONG(stateMemory));
+    SetWindowLongA(window, StateHandleWord, LONG(LifeOf(table).block));
     SetWindowLongA(window, StateAddressWord, LONG(table));
     SetWindowLongA(window, WidthsHandleWord, LONG(widthsMemory));
     RememberTable(window, table);
@@ -216,12 +226,12 @@ LRESULT OnNcDestroy(TableState* table, HWND window)
         SendMessageA(table->columnHeading, WM_USER, TBQ_LINK, 0);
     if (table->rowHeading)
         SendMessageA(table->rowHeading, WM_USER, TBQ_LINK, 0);
-    // The cache block is freed whenever it exists, also when the cache is off.
-    FreeLocked(table->cacheMemory);
-    FreeLocked(HGLOBAL(GetWindowLongA(window, StateHandleWord)));
-    FreeColumnWidths(window);
     SetWindowLongA(window, StateHandleWord, 0);
     SetWindowLongA(window, StateAddressWord, 0);
+    SetWindowLongA(window, WidthsHandleWord, 0);
     ForgetTable(window);
+    // A handler further up the stack may still be waiting for a notification:
+    // the state and what it owns are freed when the last one returns.
+    MarkRecordDead(table);
     return 0;
 }

@@ -104,5 +104,8 @@ void InvalidateTable(TableState* table);
 void InvalidateWindow(HWND window);  // whole client area, no erase; ignores 0
 void PaintNow(HWND window);          // sends WM_PAINT so the changed rows repaint at once
 void RepaintNow(HWND window);        // invalidates, then paints at once; ignores 0
+// Repaints the table at once, then its heading, unless the parent destroyed
+// the table during the table's paint.
+void RepaintWithHeading(TableState* table, HWND heading);
 bool IsPrintableCharacter(unsigned code);
 int ColumnWidth(const TableState* table, int column);  // 0 outside the width array

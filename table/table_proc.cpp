@@ -10,33 +10,6 @@
 #include "paint.h"
 #include "scrolling.h"
 
-static HWND cachedWindow;
-static TableState* cachedTable;
-
-TableState* LookUpTable(HWND window)
-{
-    if (window == cachedWindow && cachedTable)
-        return cachedTable;
-    auto* table = reinterpret_cast<TableState*>(GetWindowLongA(window, StateAddressWord));
-    if (table)
-        RememberTable(window, table);
-    return table;
-}
-
-void RememberTable(HWND window, TableState* table)
-{
-    cachedWindow = window;
-    cachedTable = table;
-}
-
-void ForgetTable(HWND window)
-{
-    if (window == cachedWindow) {
-        cachedWindow = nullptr;
-        cachedTable = nullptr;
-    }
-}
-
 template <typename Field>
 static LRESULT Store(Field& field, Field value)
 {
@@ -156,7 +129,10 @@ LRESULT TableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     TableState* table = LookUpTable(window);
     if (!table)
         return message == WM_NCCREATE ? OnNcCreate(window) : DefWindowProcA(window, message, wParam, lParam);
-    if (table->forwardMessages)
-        ForwardMessage(table, &message, &wParam, &lParam);
+    // The state outlives a WM_NCDESTROY that arrives while this message is
+    // handled; the last handler to return frees it.
+    RunningHandler<TableState> running(table);
+    if (table->forwardMessages && !ForwardMessage(table, &message, &wParam, &lParam))
+        return 0;
     return RouteMessage(table, window, message, wParam, lParam);
 }

@@ -1,6 +1,6 @@
 // The scroll bars' requests, the thumb mappings, and how much of the table
 // each kind of move repaints.
-#include "import_hook.h"
+#include "freed_blocks.h"
 #include "navigation_fixture.h"
 
 #include <algorithm>
@@ -181,47 +181,6 @@ TEST_F(NavigationTest, ParentAddingRowsAtTheEndMovesTheViewOntoThem)
 }
 
 namespace {
-
-// Keeps the blocks the library frees, filled with a pattern, so a test can
-// tell whether a destroyed table still wrote to its state.
-class FreedBlockWatch {
-public:
-    FreedBlockWatch() : hook_("KERNEL32.dll", "GlobalFree", reinterpret_cast<void*>(Keep)) { active = this; }
-    ~FreedBlockWatch()
-    {
-        active = nullptr;
-        for (HGLOBAL memory : kept_)
-            GlobalFree(memory);
-    }
-    bool installed() const { return hook_.installed(); }
-    int blocks() const { return int(kept_.size()); }
-    bool untouched() const
-    {
-        for (HGLOBAL memory : kept_) {
-            auto* bytes = static_cast<const BYTE*>(GlobalLock(memory));
-            bool same = std::all_of(bytes, bytes + GlobalSize(memory), [](BYTE b) { return b == Pattern; });
-            GlobalUnlock(memory);
-            if (!same)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    static constexpr BYTE Pattern = 0xA5;
-    static HGLOBAL WINAPI Keep(HGLOBAL memory)
-    {
-        if (void* bytes = GlobalLock(memory)) {
-            std::memset(bytes, Pattern, GlobalSize(memory));
-            GlobalUnlock(memory);
-            active->kept_.push_back(memory);
-        }
-        return nullptr;
-    }
-    static inline FreedBlockWatch* active = nullptr;
-    std::vector<HGLOBAL> kept_;
-    ImportHook hook_;
-};
 
 struct DestroyCase {
     const char* name;
