@@ -262,6 +262,41 @@ TQ_STATIC_ASSERT(sizeof(HeadingLink) == 8, "HeadingLink layout");
 LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int WINAPI TB_InitTable(HINSTANCE instance);
 
+/* Layout functions. Each returns 0 and does nothing when the window is not a table. */
+
+/* Attaches the headings (0 = none), enables column resizing, sets the row
+ * spacing, the column and row counts and, when widths is not null, the width
+ * of each column; then redraws. */
+int WINAPI TB_SetupTable(HWND table, HWND columnHeading, HWND rowHeading, int rows, int columns,
+                         const int* widths, int rowSpacing, int allowColumnResize);
+
+/* Called by TB_BestFit after each measured row; answers 1 to cancel (nothing
+ * changes), 2 to stop and apply the widths measured so far, else continue. */
+typedef int (CALLBACK *BestFitProgressProc)(int rowsDone, int endRow);
+
+/* Sets each column to its widest cell text (plus a row height for a check
+ * box and one for a bitmap) + margin + 2. rowsToScan 0 measures every row,
+ * otherwise that many rows from the top row. progress may be null. 1 when
+ * the widths were applied; 0 for an empty table or a cancelled scan. */
+int WINAPI TB_BestFit(HWND table, int margin, int rowsToScan, BestFitProgressProc progress);
+
+/* Scales the widths of the first count columns (0 = all, at most 200) to
+ * fill the client width. 0, changing nothing, when the table has no columns,
+ * count is negative or above 200, or the columns' widths sum to 0 or cannot
+ * take the remaining pixels. */
+int WINAPI TB_FitToWindow(HWND table, int count);
+
+/* Moves the column heading (which 0) above or the row heading (which 1)
+ * left of the table, gap pixels away, its client area as wide (high) as the
+ * table's. 1 also when that heading is not attached. */
+int WINAPI TB_FitHeadingToTable(HWND table, int which, int gap);
+
+/* Invalidates the table and its headings; they repaint with the next WM_PAINT. */
+int WINAPI TB_RedrawTable(HWND table);
+
+/* For a TBN_GETCELL handler: sets the record's alignment and colours. 0 for a null record. */
+int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -17,3 +17,13 @@ void ForgetTable(HWND window)
 {
     ForgetRecord(tableLookup, window);
 }
+
+TableState* TableOfWindow(HWND window)
+{
+    char name[sizeof TQ3220_CLASS + 1];
+    if (!window || !IsWindow(window) || !GetClassNameA(window, name, sizeof name) || lstrcmpiA(name, TQ3220_CLASS))
+        return nullptr;
+    if (GetWindowLongA(window, GWL_STYLE) & TBS_HEADING)
+        return nullptr;
+    return LookUpTable(window);
+}

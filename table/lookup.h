@@ -18,3 +18,8 @@ inline bool TableDead(TableState* table)
 {
     return RecordDead(table);
 }
+
+// The state of a window handed to an exported function, or null when it is
+// not a live table (0, a destroyed window, a heading or another class): the
+// window words of other windows mean something else.
+TableState* TableOfWindow(HWND window);

@@ -59,6 +59,12 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
     const std::map<std::string, int> expected = {
         {"MainTableProc", 1},
         {"TB_InitTable", 2},
+        {"TB_SetupTable", 3},
+        {"TB_ExtendText", 4},
+        {"TB_FitToWindow", 5},
+        {"TB_BestFit", 6},
+        {"TB_RedrawTable", 7},
+        {"TB_FitHeadingToTable", 10},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
