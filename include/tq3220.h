@@ -297,6 +297,28 @@ int WINAPI TB_RedrawTable(HWND table);
 /* For a TBN_GETCELL handler: sets the record's alignment and colours. 0 for a null record. */
 int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor);
 
+/*
+ * Formatting. Both write into the caller's buffer and return 1.
+ *
+ * TB_CurrencyToString: "-" when negative, the symbol, a space and the amount
+ * with exactly two decimals, cut (not rounded) after the second; a nonzero
+ * group inserts commas: -1234.5, 1, "EUR" gives "-EUR 1,234.50". The buffer
+ * needs the sign, the symbol, a space and 35 characters of number. Amounts of
+ * 10^24 and above with grouping (10^28 without), infinities and NaN write
+ * "###" in place of the number (with the sign of the value).
+ *
+ * TB_DateToString: DD and MM two digits, Y two digits or, with format bit
+ * 0x10, four ("10000" from 10000 on); the layout is format & 15 with bit 0x10,
+ * else format itself:
+ *   1 DD sep MM sep Y        2 MM sep DD sep Y
+ *   3 DD sep Mon sep Y       4 Mon sep DD sep Y
+ *   5 DD Month sep Y         6 Month DD sep Y   (5 and 6: a space after DD or
+ *   any other: Y alone                          Month and after sep)
+ * A month outside 1..12 has an empty name.
+ */
+int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
+int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+
 #ifdef __cplusplus
 }
 #endif

@@ -64,6 +64,8 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_FitToWindow", 5},
         {"TB_BestFit", 6},
         {"TB_RedrawTable", 7},
+        {"TB_CurrencyToString", 8},
+        {"TB_DateToString", 9},
         {"TB_FitHeadingToTable", 10},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
