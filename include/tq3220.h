@@ -316,6 +316,18 @@ int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, 
  *   any other: Y alone                          Month and after sep)
  * A month outside 1..12 has an empty name.
  */
+/*
+ * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
+ * (15 cells of up to 24 characters per kilobyte) for the table; afterwards
+ * every TBN_GETCELL of that table carries param2 1 when the record is already
+ * pre-filled from the cache, and 0 when the parent must supply the cell, which
+ * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
+ * 1 on, 0 no memory (or not a table), -1 already on. Cached texts longer than
+ * 255 characters come back empty. TB_RefreshCache empties it; always 1.
+ */
+int WINAPI TB_StartCache(HWND table, int kilobytes);
+int WINAPI TB_RefreshCache(HWND table);
+
 int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
 

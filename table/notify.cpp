@@ -1,5 +1,6 @@
 // Notifications from a table to its parent, and the message hook.
 #include "notify.h"
+#include "cache.h"
 #include "lookup.h"
 
 CellRecord g_cellRecord;
@@ -16,7 +17,7 @@ int ModifierKeys()
 
 // WM_COMMAND with the code in the high word and the control id in the low word.
 // The parent answers through the record, never through the result.
-static bool Deliver(TableState* table, int code)
+bool DeliverNotification(TableState* table, int code)
 {
     if (TableDead(table))
         return false;
@@ -28,7 +29,10 @@ static bool Deliver(TableState* table, int code)
 bool SendNotification(TableState* table, int code)
 {
     g_cellRecord.code = code;
-    return Deliver(table, code);
+    // While the cache is on, cell requests are answered through it.
+    if (code == TBN_GETCELL && table->cacheOn)
+        return CacheGetCell(g_cellRecord, table);
+    return DeliverNotification(table, code);
 }
 
 bool NotifyCell(TableState* table, int code, int row, int column)
@@ -45,7 +49,7 @@ bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lP
     g_cellRecord.code = int(*message);
     g_cellRecord.param1 = int(*wParam);
     g_cellRecord.param2 = int(*lParam);
-    if (!Deliver(table, TBN_MESSAGE))
+    if (!DeliverNotification(table, TBN_MESSAGE))
         return false;
     *message = UINT(g_cellRecord.code);
     *wParam = WPARAM(unsigned(g_cellRecord.param1));

@@ -15,6 +15,10 @@ int ModifierKeys();
 // sent for a table that is already dead.
 bool SendNotification(TableState* table, int code);
 
+// Sends the record as it stands to the notification window, past the cache;
+// gives whether the table is still alive afterwards.
+bool DeliverNotification(TableState* table, int code);
+
 // Sends a notification naming a cell, with param1 = the modifier-key word.
 bool NotifyCell(TableState* table, int code, int row, int column);
 

@@ -1,0 +1,98 @@
+// The cell text cache. A parent whose cell contents are costly to produce
+// switches it on with TB_StartCache; every TBN_GETCELL of the table then comes
+// here. A hit pre-fills the record and says so in param2, so the parent can
+// skip its own work; the request is sent in every case.
+#include "cache.h"
+#include "../frame/control_record.h"
+#include "cache_layout.h"
+#include "lookup.h"
+#include "notify.h"
+
+#include <cstring>
+
+static CacheView ViewOf(const TableState* table)
+{
+    return {table->cacheData, table->cacheSlots};
+}
+
+static CacheFields FieldsOf(const CellRecord& record)
+{
+    return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags),
+            uint32_t(reinterpret_cast<uintptr_t>(record.bitmap))};
+}
+
+static void ServeHit(CellRecord& record, const CacheHit& hit)
+{
+    // A highlighted cell keeps the highlight colours its sender set.
+    if (record.param1 == 0) {
+        record.textColor = hit.fields.textColor;
+        record.backColor = hit.fields.backColor;
+    }
+    record.alignment = hit.fields.alignment;
+    record.flags = hit.fields.flags;
+    record.bitmap = reinterpret_cast<HBITMAP>(uintptr_t(hit.fields.bitmap));
+    if (record.text)
+        std::strcpy(record.text, hit.text);
+}
+
+bool CacheGetCell(CellRecord& record, TableState* table)
+{
+    const int column = record.column;
+    const int row = record.row;
+    int slot = FindCacheSlot(ViewOf(table), column, row);
+    if (slot >= 0) {
+        ServeHit(record, ReadCacheEntry(ViewOf(table), slot));
+        record.param2 = 1;
+        return DeliverNotification(table, TBN_GETCELL);
+    }
+
+    const bool highlighted = record.param1 != 0;
+    record.param2 = 0;
+    if (!DeliverNotification(table, TBN_GETCELL))
+        return false;
+    // Highlight colours must not be served for the plain cell, and a cell the
+    // parent drew itself has nothing to keep.
+    if (highlighted || record.ownerDrawn || !record.text)
+        return true;
+    StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record), record.text);
+    return true;
+}
+
+// The state of a table window, or null for any other window.
+static TableState* StateOfTable(HWND window)
+{
+    if (!IsTableWindow(window))
+        return nullptr;
+    return reinterpret_cast<TableState*>(SendMessageA(window, WM_USER, TBQ_GETSTATE, 0));
+}
+
+extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
+{
+    TableState* table = StateOfTable(window);
+    if (!table)
+        return 0;
+    if (table->cacheOn)
+        return -1;
+    int size = CacheKilobytes(kilobytes);
+    HGLOBAL memory;
+    void* data = AllocateLocked(CacheBytes(size), &memory);
+    if (!data)
+        return 0;
+    table->cacheMemory = memory;
+    table->cacheData = data;
+    table->cacheOn = 1;
+    table->cacheKilobytes = size;
+    table->cacheNext = 0;
+    table->cacheSlots = CacheSlots(size);
+    FreeAllSlots(ViewOf(table));
+    return 1;
+}
+
+extern "C" int WINAPI TB_RefreshCache(HWND window)
+{
+    // New entries go on at cacheNext; the data blocks keep their bytes.
+    TableState* table = StateOfTable(window);
+    if (table && table->cacheOn)
+        FreeAllSlots(ViewOf(table));
+    return 1;
+}

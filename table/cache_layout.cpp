@@ -1,0 +1,89 @@
+// Lookup and store arithmetic of the cell text cache block.
+#include "cache_layout.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr CacheKey FreeKey = {-1, -1};
+
+unsigned char* TextOf(unsigned char* entry)
+{
+    return entry + sizeof(CacheEntryHeader);
+}
+
+}  // namespace
+
+int CacheKilobytes(int requested)
+{
+    if (requested < CacheMinKilobytes)
+        return CacheMinKilobytes;
+    return requested > CacheMaxKilobytes ? CacheMaxKilobytes : requested;
+}
+
+std::size_t CacheBlocksForText(std::size_t length)
+{
+    return (length + 75) / CacheBlockBytes;
+}
+
+void FreeAllSlots(const CacheView& cache)
+{
+    for (int slot = 0; slot < cache.slots; ++slot)
+        cache.keys()[slot] = FreeKey;
+}
+
+int FindCacheSlot(const CacheView& cache, int column, int row)
+{
+    for (int slot = 0; slot < cache.slots; ++slot)
+        if (cache.keys()[slot].column == column && cache.keys()[slot].row == row)
+            return slot;
+    return -1;
+}
+
+CacheHit ReadCacheEntry(const CacheView& cache, int slot)
+{
+    unsigned char* entry = cache.block(slot);
+    CacheEntryHeader header;
+    std::memcpy(&header, entry, sizeof header);
+    CacheHit hit = {{header.textColor, header.backColor, header.alignment, header.flags, header.bitmap}, ""};
+    // The text ends at its zero; the scan stops at the end of the data area
+    // all the same.
+    const char* text = reinterpret_cast<const char*>(TextOf(entry));
+    std::size_t room = std::size_t(cache.block(cache.slots) - TextOf(entry));
+    auto* zero = static_cast<const char*>(std::memchr(text, 0, room));
+    if (zero && std::size_t(zero - text) <= std::size_t(CacheLongestServedText))
+        hit.text = text;
+    return hit;
+}
+
+bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
+                     const char* text)
+{
+    std::size_t length = std::strlen(text);
+    std::size_t blocks = CacheBlocksForText(length);
+    if (blocks > std::size_t(cache.slots))
+        return false;
+    int count = int(blocks);
+    if (*next < 0 || *next + count > cache.slots)
+        *next = 0;
+
+    // The parent may have stored this cell during its own answer.
+    int old = FindCacheSlot(cache, column, row);
+    if (old >= 0)
+        cache.keys()[old] = FreeKey;
+
+    int first = *next;
+    CacheEntryHeader header = {int32_t(length), fields.textColor, fields.backColor, fields.alignment, fields.flags,
+                               fields.bitmap};
+    unsigned char* entry = cache.block(first);
+    std::memcpy(entry, &header, sizeof header);
+    std::memcpy(TextOf(entry), text, length + 1);
+
+    cache.keys()[first] = {column, row};
+    // The further blocks now hold this entry's text; entries that started
+    // there are gone.
+    for (int slot = first + 1; slot < first + count; ++slot)
+        cache.keys()[slot] = FreeKey;
+    *next = first + count;
+    return true;
+}

@@ -1,0 +1,88 @@
+// The layout of a table's cell text cache block, and the lookup and store
+// arithmetic on it. No window system here, so this builds and tests natively.
+//
+// A block of kilobytes x 1024 bytes holds, from offset 0, one CacheKey per
+// slot, then one 50-byte data block per slot (block i belongs to slot i); the
+// rest is unused. An entry starts at the block of its slot and runs on into
+// the following blocks as far as its text needs; the slots of those further
+// blocks are free. Entries are written in circular order from `next`.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int CacheMinKilobytes = 1;
+constexpr int CacheMaxKilobytes = 31;
+constexpr int CacheSlotsPerKilobyte = 15;
+constexpr int CacheBlockBytes = 50;
+// Texts longer than this come back empty from a hit.
+constexpr int CacheLongestServedText = 255;
+
+struct CacheKey {
+    int32_t column;
+    int32_t row;
+};
+
+static_assert(sizeof(CacheKey) == 8, "cache key layout");
+
+// The fields stored for a cell, in their order at the start of the entry; the
+// text and its terminating zero follow.
+struct CacheEntryHeader {
+    int32_t length;  // characters, without the zero; written, never read
+    uint32_t textColor;
+    uint32_t backColor;
+    int32_t alignment;
+    int32_t flags;
+    uint32_t bitmap;
+};
+
+static_assert(sizeof(CacheEntryHeader) == 24, "cache entry layout");
+
+struct CacheFields {
+    uint32_t textColor;
+    uint32_t backColor;
+    int32_t alignment;
+    int32_t flags;
+    uint32_t bitmap;
+};
+
+// The requested size clamped to 1..31 kilobytes.
+int CacheKilobytes(int requested);
+inline int CacheSlots(int kilobytes) { return kilobytes * CacheSlotsPerKilobyte; }
+inline std::size_t CacheBytes(int kilobytes) { return std::size_t(kilobytes) * 1024; }
+
+// Blocks an entry with a text of `length` characters occupies.
+std::size_t CacheBlocksForText(std::size_t length);
+
+// A cache block seen through its slot count.
+struct CacheView {
+    void* data;
+    int slots;
+
+    CacheKey* keys() const { return static_cast<CacheKey*>(data); }
+    unsigned char* block(int slot) const
+    {
+        return static_cast<unsigned char*>(data) + std::size_t(slots) * sizeof(CacheKey) +
+               std::size_t(slot) * CacheBlockBytes;
+    }
+};
+
+void FreeAllSlots(const CacheView& cache);
+
+// The first slot holding the cell, or -1.
+int FindCacheSlot(const CacheView& cache, int column, int row);
+
+// What a hit serves: the stored fields and the text (empty when the stored
+// text is longer than CacheLongestServedText).
+struct CacheHit {
+    CacheFields fields;
+    const char* text;
+};
+CacheHit ReadCacheEntry(const CacheView& cache, int slot);
+
+// Stores the cell's answer at `next`, wrapping to slot 0 when the entry would
+// run past the last block, and advances `next`. An entry that does not fit
+// even from slot 0 is not stored (false). A slot that held the same cell
+// before is freed first, so no cell is ever held twice.
+bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
+                     const char* text);

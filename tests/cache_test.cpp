@@ -1,0 +1,246 @@
+// The cell text cache of a table: TB_StartCache and TB_RefreshCache, and what
+// the parent is asked for while the cache is on.
+#include <map>
+#include <string>
+#include <utility>
+
+#include "harness.h"
+#include "import_hook.h"
+
+namespace {
+
+constexpr COLORREF CachedInk = RGB(10, 20, 30);
+constexpr COLORREF CachedBack = RGB(200, 210, 220);
+
+// Which cell the parent was asked for, whether the record came pre-filled
+// from the cache, and what it held when it arrived.
+struct Request {
+    int column, row, fromCache, highlighted;
+    std::string text;
+    COLORREF textColor, backColor;
+    int alignment, flags;
+    HBITMAP bitmap;
+};
+
+class CacheTest : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        // The parent answers only what the cache did not supply.
+        host->answerCell = [this](CellRecord& record) {
+            requests.push_back({record.column, record.row, record.param2, record.param1, record.text,
+                                record.textColor, record.backColor, record.alignment, record.flags, record.bitmap});
+            if (record.param2 == 1)
+                return;
+            auto special = texts.find({record.column, record.row});
+            if (special != texts.end())
+                lstrcpyA(record.text, special->second.c_str());
+            else
+                wsprintfA(record.text, "R%dC%d", record.row, record.column);
+            if (record.param1 == 0) {
+                record.textColor = CachedInk;
+                record.backColor = CachedBack;
+            }
+            record.alignment = 2;
+            record.flags = TBF_CHECKED;
+            record.bitmap = HBITMAP(INT_PTR(0x1234));
+            if (ownerDrawnColumn == record.column)
+                record.ownerDrawn = 1;
+        };
+        // Three columns of 100 pixels, four rows.
+        table = MakeTable({.rows = 20, .columns = 3, .width = 300});
+        for (int column = 0; column < 3; ++column)
+            Send(table, TBM_SETCOLWIDTH, column, 100);
+        SetWindowPos(table, nullptr, 0, 0, 300, 4 * State(table)->rowHeight, SWP_NOMOVE | SWP_NOZORDER);
+        Repaint();
+        ASSERT_EQ(State(table)->visibleRows, 4);
+    }
+
+    // Paints the whole table now; gives the requests it made.
+    std::vector<Request> Repaint()
+    {
+        requests.clear();
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return requests;
+    }
+    // The requests a message makes, with whatever it paints at once or leaves
+    // to paint.
+    std::vector<Request> RequestsOf(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        requests.clear();
+        Send(table, message, wParam, lParam);
+        UpdateWindow(table);
+        return requests;
+    }
+    static int CountWhere(const std::vector<Request>& list, int fromCache)
+    {
+        int count = 0;
+        for (const Request& r : list)
+            count += r.fromCache == fromCache;
+        return count;
+    }
+    static const Request* Find(const std::vector<Request>& list, int column, int row)
+    {
+        for (const Request& r : list)
+            if (r.column == column && r.row == row)
+                return &r;
+        return nullptr;
+    }
+
+    HWND table = nullptr;
+    std::vector<Request> requests;
+    std::map<std::pair<int, int>, std::string> texts;
+    int ownerDrawnColumn = -1;
+};
+
+TEST_F(CacheTest, SizeIsClampedAndChosenOnlyOnce)
+{
+    ASSERT_EQ(TB_StartCache(table, 0), 1);
+    EXPECT_EQ(State(table)->cacheOn, 1);
+    EXPECT_EQ(State(table)->cacheKilobytes, 1);
+    EXPECT_EQ(State(table)->cacheSlots, 15);
+    EXPECT_EQ(State(table)->cacheNext, 0);
+    EXPECT_EQ(TB_StartCache(table, 20), -1);
+    EXPECT_EQ(State(table)->cacheKilobytes, 1);
+
+    HWND big = MakeTable({.rows = 1, .columns = 1, .y = 300});
+    ASSERT_EQ(TB_StartCache(big, 40), 1);
+    EXPECT_EQ(State(big)->cacheKilobytes, 31);
+    EXPECT_EQ(State(big)->cacheSlots, 465);
+    EXPECT_EQ(GlobalSize(State(big)->cacheMemory), SIZE_T(31 * 1024));
+}
+
+TEST_F(CacheTest, StartingOnAnythingButATableDoesNothing)
+{
+    EXPECT_EQ(TB_StartCache(host->window(), 1), 0);
+    EXPECT_EQ(TB_RefreshCache(host->window()), 1);
+    HWND heading = MakeHeading(0);
+    EXPECT_EQ(TB_StartCache(heading, 1), 0);
+}
+
+TEST_F(CacheTest, WithoutMemoryTheCacheStaysOffAndTheParentIsAskedForEverything)
+{
+    {
+        GlobalAllocSpy spy;
+        spy.failAt = 1;
+        EXPECT_EQ(TB_StartCache(table, 4), 0);
+    }
+    EXPECT_EQ(State(table)->cacheOn, 0);
+    Repaint();
+    auto again = Repaint();
+    EXPECT_EQ(int(again.size()), 12);
+    EXPECT_EQ(CountWhere(again, 1), 0);
+    EXPECT_EQ(TB_StartCache(table, 4), 1);  // a later attempt may still succeed
+}
+
+TEST_F(CacheTest, ARepaintAsksTheParentOnlyForWhatIsNotCached)
+{
+    ASSERT_EQ(TB_StartCache(table, 2), 1);
+    auto first = Repaint();
+    ASSERT_EQ(int(first.size()), 12);
+    EXPECT_EQ(CountWhere(first, 0), 12);
+
+    // The current cell (0, 0) is drawn highlighted, so it was not stored.
+    auto second = Repaint();
+    ASSERT_EQ(int(second.size()), 12);
+    EXPECT_EQ(CountWhere(second, 0), 1);
+    const Request* current = Find(second, 0, 0);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->fromCache, 0);
+
+    // Hits arrive pre-filled with everything the parent gave for the cell.
+    const Request* hit = Find(second, 2, 3);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->fromCache, 1);
+    EXPECT_EQ(hit->text, "R3C2");
+    EXPECT_EQ(hit->textColor, CachedInk);
+    EXPECT_EQ(hit->backColor, CachedBack);
+    EXPECT_EQ(hit->alignment, 2);
+    EXPECT_EQ(hit->flags, TBF_CHECKED);
+    EXPECT_EQ(hit->bitmap, HBITMAP(INT_PTR(0x1234)));
+
+    // Scrolling down two rows asks only for the two new rows.
+    auto scrolled = RequestsOf(TBM_SETTOPROW, 0, 2);
+    EXPECT_EQ(CountWhere(scrolled, 0), 6);
+    EXPECT_EQ(Find(scrolled, 1, 5)->fromCache, 0);
+    EXPECT_EQ(Find(scrolled, 1, 3)->fromCache, 1);
+}
+
+TEST_F(CacheTest, AHighlightedHitKeepsTheHighlightColours)
+{
+    Send(table, TBM_SETROWSELECT, 1);
+    ASSERT_EQ(TB_StartCache(table, 2), 1);
+    Repaint();
+    auto requestsNow = RequestsOf(TBM_SETCURROW, 0, 2);
+    const Request* highlighted = Find(requestsNow, 1, 2);
+    ASSERT_NE(highlighted, nullptr);
+    EXPECT_EQ(highlighted->highlighted, 1);
+    EXPECT_EQ(highlighted->fromCache, 1);
+    EXPECT_EQ(highlighted->text, "R2C1");
+    EXPECT_EQ(highlighted->textColor, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    EXPECT_EQ(highlighted->backColor, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(highlighted->flags, TBF_CHECKED);
+    // Row 0 was highlighted when it was first asked for: not stored then.
+    EXPECT_EQ(Find(requestsNow, 1, 0)->fromCache, 0);
+}
+
+TEST_F(CacheTest, OwnerDrawnCellsAreNeverStored)
+{
+    ownerDrawnColumn = 1;
+    ASSERT_EQ(TB_StartCache(table, 2), 1);
+    Repaint();
+    auto again = Repaint();
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(Find(again, 1, row)->fromCache, 0) << row;
+        EXPECT_EQ(Find(again, 2, row)->fromCache, 1) << row;
+    }
+}
+
+TEST_F(CacheTest, LongTextsAreServedEmptyAndTooLongOnesAreNotStored)
+{
+    texts[{1, 1}] = std::string(256, 'L');
+    texts[{2, 2}] = std::string(1000, 'X');  // more blocks than a 1 KB cache has
+    ASSERT_EQ(TB_StartCache(table, 1), 1);
+    Repaint();
+    int next = State(table)->cacheNext;
+    auto again = Repaint();
+    const Request* longText = Find(again, 1, 1);
+    EXPECT_EQ(longText->fromCache, 1);
+    EXPECT_EQ(longText->text, "");
+    EXPECT_EQ(Find(again, 2, 2)->fromCache, 0);
+    EXPECT_EQ(State(table)->cacheNext, next);
+}
+
+TEST_F(CacheTest, AfterARefreshEveryCellMissesOnceAndStoringGoesOnWhereItWas)
+{
+    ASSERT_EQ(TB_StartCache(table, 2), 1);
+    Repaint();
+    int next = State(table)->cacheNext;
+    EXPECT_EQ(next, 11);  // one block for each stored cell
+    EXPECT_EQ(TB_RefreshCache(table), 1);
+    auto refreshed = Repaint();
+    EXPECT_EQ(CountWhere(refreshed, 0), 12);
+    EXPECT_EQ(State(table)->cacheNext, next + 11);
+    auto again = Repaint();
+    EXPECT_EQ(CountWhere(again, 0), 1);
+}
+
+TEST_F(CacheTest, ASmallCacheWrapsAndStillServesTheRowsInView)
+{
+    // 15 slots for 11 storable cells: scrolling through the table wraps the
+    // cache many times; the rows in view are served intact after each scroll.
+    ASSERT_EQ(TB_StartCache(table, 1), 1);
+    for (int top = 0; top <= 16; ++top) {
+        Send(table, TBM_SETTOPROW, 0, top);
+        Repaint();
+        auto again = Repaint();
+        for (const Request& r : again) {
+            if (r.fromCache == 1)
+                EXPECT_EQ(r.text, "R" + std::to_string(r.row) + "C" + std::to_string(r.column));
+        }
+        EXPECT_GE(CountWhere(again, 1), 11) << top;
+    }
+}
+
+}  // namespace
