@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DestroyedInsideNotification, testing::Values
     DyingCase{"FirstCellRequestOfARepaint", {}, nullptr,
               [](HWND t, int code, int) { return DestroyAt(t, code, TBN_GETCELL); },
               [](HWND t) { RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }},
+    // With the cache on, the request goes through the cache, which must
+    // neither store into nor read from the dead table's cache.
+    DyingCase{"CellRequestMissedByTheCache", {}, [](HWND t) { TB_StartCache(t, 1); },
+              [](HWND t, int code, int) { return DestroyAt(t, code, TBN_GETCELL); },
+              [](HWND t) { RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }},
+    DyingCase{"CellRequestServedByTheCache", {},
+              [](HWND t) {
+                  TB_StartCache(t, 1);
+                  RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+              },
+              [](HWND t, int code, int) { return DestroyAt(t, code, TBN_GETCELL); },
+              [](HWND t) { RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }},
     DyingCase{"CellRequestOfAOneRowScroll", {}, nullptr,
               [](HWND t, int code, int) { return DestroyAt(t, code, TBN_GETCELL); },
               [](HWND t) { SendMessageA(t, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0); }},
