@@ -236,8 +236,9 @@ TEST_F(CacheTest, ASmallCacheWrapsAndStillServesTheRowsInView)
         Repaint();
         auto again = Repaint();
         for (const Request& r : again) {
-            if (r.fromCache == 1)
+            if (r.fromCache == 1) {
                 EXPECT_EQ(r.text, "R" + std::to_string(r.row) + "C" + std::to_string(r.column));
+            }
         }
         EXPECT_GE(CountWhere(again, 1), 11) << top;
     }
