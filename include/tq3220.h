@@ -101,6 +101,10 @@ extern "C" {
 #define TBM_GETEDITTEXT        (WM_USER + 201)
 #define TBM_SETEDITTEXT        (WM_USER + 202)
 
+/* Sent by a drag to the window under the pointer: a table answers whether it
+ * accepts drops (TBM_ACCEPTDROPS). */
+#define MSG_DROPQUERY  0x0069
+
 /* Sub-codes of the WM_USER query message (in wParam) */
 #define TBQ_LINK           101  /* lParam: HeadingLink* to attach a heading, 0 to detach */
 #define TBQ_GETSTATE       102  /* address of the table's state record */
@@ -327,6 +331,21 @@ int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, 
  */
 int WINAPI TB_StartCache(HWND table, int kilobytes);
 int WINAPI TB_RefreshCache(HWND table);
+
+/*
+ * Drag and drop. Call TB_DragStart while the left button is down over the
+ * source table (for example in its TBN_LBUTTON or TBN_CLICKCURRENT): it runs
+ * until the button is released, showing dragCursor over tables that accept
+ * drops and the no-drop cursor elsewhere. Released over an accepting table,
+ * that table's parent gets TBN_DROP with the cell under the pointer in column
+ * and row (-1 outside the cells), param1 = value, param2 = strings and a copy
+ * of strings[0] in text (cut to 1027 characters in the record's own buffer),
+ * and the result is 1; otherwise 0. The drag also ends, with 0, when the
+ * source loses the capture or is destroyed. Files dropped from the shell on
+ * a table are reported the same way: param1 = the number of files, param2 =
+ * their names, text = the first name; both valid only during TBN_DROP.
+ */
+int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value);
 
 int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);

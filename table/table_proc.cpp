@@ -1,4 +1,5 @@
 // The table window procedure: finds the table's state and routes each message.
+#include "dragdrop.h"
 #include "draw.h"
 #include "keyboard.h"
 #include "lifecycle.h"
@@ -107,6 +108,12 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETTHUMBTRACK:    return Store(table->thumbTrack, int(wParam));
     case TBM_SETFILLLAST:      return Store(table->fillLastColumn, NonzeroFlag(wParam));
     case TBM_ACCEPTDROPS:      return Store(table->acceptDrops, NonzeroFlag(wParam));
+
+    // Drag and drop
+    case MSG_DROPQUERY:
+    case QueryDropObjectMessage: return table->acceptDrops;
+    case DropObjectMessage:    return DropFilesAnswer;
+    case WM_DROPFILES:         return OnDropFiles(table, HDROP(wParam));
     case TBM_SETCLEARMARGIN:   return Store(table->clearMargin, ExactlyOneFlag(wParam));
     case TBM_SETMULTILINE:     return Store(table->multiLine, ExactlyOneFlag(wParam));
     case TBM_SETMESSAGEHOOK:   return Store(table->forwardMessages, ExactlyOneFlag(wParam));

@@ -67,6 +67,7 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_CurrencyToString", 8},
         {"TB_DateToString", 9},
         {"TB_FitHeadingToTable", 10},
+        {"TB_DragStart", 14},
         {"TB_StartCache", 15},
         {"TB_RefreshCache", 16},
     };
