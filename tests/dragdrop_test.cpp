@@ -131,6 +131,9 @@ protected:
                 dragStart = host->log.size();
                 script.Start();
                 result = TB_DragStart(source, DragCursor(), strings, value);
+                MSG quit;
+                if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+                    quitCode = int(quit.wParam);
             }
         };
         POINT press = CellCentre(source, 1, 1);
@@ -158,6 +161,7 @@ protected:
 
     HWND source = nullptr, target = nullptr, refusing = nullptr, plain = nullptr;
     size_t dragStart = 0;
+    int quitCode = -1;  // of a quit message waiting when TB_DragStart returned
     std::vector<HCURSOR> cursors;
     char first[16] = "first", second[16] = "second";
     char* strings[3] = {first, second, nullptr};
@@ -257,6 +261,14 @@ TEST_F(DragDrop, TheDragEndsWhenTheSourceIsDestroyed)
     int result = Drag({MoveTo(target, CellCentre(target, 1, 1)), [this] { DestroyWindow(source); }}, strings);
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(IsWindow(source));
+    EXPECT_TRUE(SinceDragFrom(target, TBN_DROP).empty());
+}
+
+TEST_F(DragDrop, TheDragEndsWhenTheApplicationQuitsAndLeavesTheQuitForItsLoop)
+{
+    int result = Drag({MoveTo(target, CellCentre(target, 1, 1)), [] { PostQuitMessage(5); }}, strings);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(quitCode, 5);
     EXPECT_TRUE(SinceDragFrom(target, TBN_DROP).empty());
 }
 
