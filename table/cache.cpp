@@ -58,17 +58,9 @@ bool CacheGetCell(CellRecord& record, TableState* table)
     return true;
 }
 
-// The state of a table window, or null for any other window.
-static TableState* StateOfTable(HWND window)
-{
-    if (!IsTableWindow(window))
-        return nullptr;
-    return reinterpret_cast<TableState*>(SendMessageA(window, WM_USER, TBQ_GETSTATE, 0));
-}
-
 extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
 {
-    TableState* table = StateOfTable(window);
+    TableState* table = TableOfWindow(window);
     if (!table)
         return 0;
     if (table->cacheOn)
@@ -91,7 +83,7 @@ extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
 extern "C" int WINAPI TB_RefreshCache(HWND window)
 {
     // New entries go on at cacheNext; the data blocks keep their bytes.
-    TableState* table = StateOfTable(window);
+    TableState* table = TableOfWindow(window);
     if (table && table->cacheOn)
         FreeAllSlots(ViewOf(table));
     return 1;

@@ -132,18 +132,16 @@ static HWND DragLoop(TableState* table, HCURSOR dragCursor)
 
 extern "C" int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value)
 {
-    if (!IsTableWindow(source))
+    TableState* sourceTable = TableOfWindow(source);
+    if (!sourceTable)
         return 0;
-    auto* sourceTable = reinterpret_cast<TableState*>(SendMessageA(source, WM_USER, TBQ_GETSTATE, 0));
     HWND target;
     {
         RunningHandler<TableState> running(sourceTable);
         target = DragLoop(sourceTable, dragCursor);
     }
     // The target said it takes drops; only a table can report one.
-    if (!target || !IsTableWindow(target))
-        return 0;
-    auto* table = reinterpret_cast<TableState*>(SendMessageA(target, WM_USER, TBQ_GETSTATE, 0));
+    TableState* table = target ? TableOfWindow(target) : nullptr;
     if (!table)
         return 0;
     RunningHandler<TableState> running(table);

@@ -86,11 +86,3 @@ int ColumnWidth(const TableState* table, int column)
         return 0;
     return table->columnWidths[column];
 }
-
-bool IsTableWindow(HWND window)
-{
-    char name[16] = "";
-    if (!IsWindow(window) || !GetClassNameA(window, name, sizeof name) || lstrcmpA(name, TQ3220_CLASS) != 0)
-        return false;
-    return SendMessageA(window, WM_USER, TBQ_ISTABLE, 0) == 1;
-}

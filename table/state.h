@@ -109,4 +109,3 @@ void RepaintNow(HWND window);        // invalidates, then paints at once; ignore
 void RepaintWithHeading(TableState* table, HWND heading);
 bool IsPrintableCharacter(unsigned code);
 int ColumnWidth(const TableState* table, int column);  // 0 outside the width array
-bool IsTableWindow(HWND window);  // a VORTQ3220 window that is a table, not a heading
