@@ -167,6 +167,18 @@ TEST_F(CacheTest, ARepaintAsksTheParentOnlyForWhatIsNotCached)
     EXPECT_EQ(Find(scrolled, 1, 3)->fromCache, 1);
 }
 
+TEST_F(CacheTest, BestFitMeasuresCachedCellsWithoutTheParentsWork)
+{
+    ASSERT_EQ(TB_StartCache(table, 31), 1);
+    requests.clear();
+    ASSERT_EQ(TB_BestFit(table, 0, 0, nullptr), 1);
+    EXPECT_EQ(CountWhere(requests, 0), 60);  // 20 rows of 3 columns
+    requests.clear();
+    ASSERT_EQ(TB_BestFit(table, 0, 0, nullptr), 1);
+    EXPECT_EQ(CountWhere(requests, 1), 60);
+    EXPECT_EQ(Find(requests, 2, 19)->text, "R19C2");
+}
+
 TEST_F(CacheTest, AHighlightedHitKeepsTheHighlightColours)
 {
     Send(table, TBM_SETROWSELECT, 1);
