@@ -179,6 +179,31 @@ TEST_F(CacheTest, BestFitMeasuresCachedCellsWithoutTheParentsWork)
     EXPECT_EQ(Find(requests, 2, 19)->text, "R19C2");
 }
 
+// A parent that colours one cell only: the cells best fit asks for after it
+// are stored with the table's colours, not with that cell's leftovers.
+TEST_F(CacheTest, BestFitStoresCellsWithTheTablesColours)
+{
+    auto recordRequest = host->answerCell;
+    host->answerCell = [&](CellRecord& record) {
+        if (record.param2 == 1) {
+            recordRequest(record);
+            return;
+        }
+        wsprintfA(record.text, "R%dC%d", record.row, record.column);
+        if (record.row == 10 && record.column == 0)
+            record.textColor = RGB(255, 0, 0);
+    };
+    ASSERT_EQ(TB_StartCache(table, 31), 1);
+    ASSERT_EQ(TB_BestFit(table, 0, 0, nullptr), 1);
+    requests.clear();
+    auto shown = RequestsOf(TBM_SETTOPROW, 0, 9);
+    const Request* after = Find(shown, 1, 10);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->fromCache, 1);
+    EXPECT_EQ(after->textColor, State(table)->textColor);
+    EXPECT_EQ(after->alignment, 0);
+}
+
 TEST_F(CacheTest, AHighlightedHitKeepsTheHighlightColours)
 {
     Send(table, TBM_SETROWSELECT, 1);
