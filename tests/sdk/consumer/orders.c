@@ -20,7 +20,8 @@
 #define CELL_BACK RGB(255, 244, 214)
 #define CELL_TEXT RGB(0, 0, 0)
 #define STEP_TIMER 1
-#define STEP_MILLISECONDS 200
+#define STEP_MILLISECONDS 50
+#define STEP_TICKS 60 /* three seconds for a key to take effect */
 #define CLOSED_BY_BUTTON 1000
 
 static FILE* g_report;
@@ -276,10 +277,10 @@ static void Press(WORD key, BOOL shift)
     SendInput(count, inputs, sizeof(INPUT));
 }
 
-static void CheckStep(HWND dialog, const Step* step)
+/* Whether the dialog is where the step should have brought it; describes it. */
+static int StepHolds(HWND dialog, const Step* step, char* what)
 {
     HWND table = GetDlgItem(dialog, IDC_TABLE);
-    char what[256];
     int holds = GetFocus() == GetDlgItem(dialog, step->focus);
     int row = (int)SendMessageA(table, TBM_GETCURROW, 0, 0);
     int column = (int)SendMessageA(table, TBM_GETCURCOL, 0, 0);
@@ -291,16 +292,28 @@ static void CheckStep(HWND dialog, const Step* step)
     if (step->notification == TBN_KEY)
         holds = holds && g_lastKey == 'x';
     wsprintfA(what, "%s (focus on id %d, current cell (%d, %d))", step->what, GetDlgCtrlID(GetFocus()), column, row);
-    Check(holds, what);
+    return holds;
 }
 
-/* One step a tick: check what the previous key did, then press the next. */
+/* Each tick checks what the last key did; once it holds, or the time for it
+   is up, the next key is pressed. */
 static void OnStepTimer(HWND dialog)
 {
-    if (g_step < 0)
+    static int ticks;
+    char what[256];
+
+    if (g_step < 0) {
+        /* The dialog shows itself once its message queue is first empty. */
+        if (!(IsWindowVisible(dialog) && Notified(TBN_GETCELL)) && ++ticks < STEP_TICKS)
+            return;
         CheckDialogShows(dialog);
-    else
-        CheckStep(dialog, &g_steps[g_step]);
+    } else {
+        int holds = StepHolds(dialog, &g_steps[g_step], what);
+        if (!holds && ++ticks < STEP_TICKS)
+            return;
+        Check(holds, what);
+    }
+    ticks = 0;
     ++g_step;
     if (g_step == STEP_COUNT) {
         KillTimer(dialog, STEP_TIMER);
