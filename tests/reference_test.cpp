@@ -36,7 +36,8 @@ std::string WithoutComments(const std::string& text)
 }
 
 // What the header declares, with the value the reference must show: a
-// constant's value, an exported function's ordinal, a record's size.
+// constant's value, an exported function's ordinal, a record's size, "-" for
+// a callback type.
 std::map<std::string, std::string> Declared()
 {
     const std::string header = WithoutComments(ReadFile(TQ3220_HEADER));
@@ -58,6 +59,11 @@ std::map<std::string, std::string> Declared()
     std::regex record(R"(typedef\s+struct\s+(\w+))");
     for (std::sregex_iterator it(header.begin(), header.end(), record), end; it != end; ++it)
         declared[(*it)[1]] = sizes.count((*it)[1]) ? sizes[(*it)[1]] : "";
+
+    // Callback types have no value of their own.
+    std::regex callback(R"(typedef[^;]*\(\s*\w*\s*\*\s*(\w+)\s*\))");
+    for (std::sregex_iterator it(header.begin(), header.end(), callback), end; it != end; ++it)
+        declared[(*it)[1]] = "-";
 
     std::map<std::string, std::string> ordinals;
     const std::string exports = ReadFile(TQ3220_DEF);
