@@ -72,6 +72,9 @@ static void SetUpTable(HWND dialog)
     SendMessageA(table, TBM_SETROWCOUNT, 0, ROWS);
     SendMessageA(table, TBM_ATTACHHEADING, 0, (LPARAM)GetDlgItem(dialog, IDC_COLHEADING));
     SendMessageA(table, TBM_ATTACHHEADING, 1, (LPARAM)GetDlgItem(dialog, IDC_ROWHEADING));
+    /* The template's places are approximate: line the headings up with the table. */
+    TB_FitHeadingToTable(table, 0, 0);
+    TB_FitHeadingToTable(table, 1, 0);
 }
 
 static void OnNotification(HWND dialog, int code, HWND from)
