@@ -56,8 +56,11 @@ static void AnswerCell(HWND dialog, CellRecord* cell, HWND from)
         g_headingAsked[1] = 1;
         wsprintfA(cell->text, "%d", cell->row + 1);
     } else {
-        cell->backColor = CELL_BACK;
-        cell->textColor = CELL_TEXT;
+        /* The current cell keeps the highlight colours the table preset. */
+        if (!cell->param1) {
+            cell->backColor = CELL_BACK;
+            cell->textColor = CELL_TEXT;
+        }
         wsprintfA(cell->text, "R%dC%d", cell->row, cell->column);
     }
 }
@@ -219,8 +222,9 @@ static void CheckDialogShows(HWND dialog)
     Check(Notified(TBN_GETCELL) > 0, "the table asks the dialog for its cells");
     Check(CaptureWindow(table, &capture), "the table's pixels can be read");
     if (capture.pixels) {
-        CheckCellShows(table, &capture, 0, 0);
-        CheckCellShows(table, &capture, 1, 2);
+        /* Two cells away from the current one, (0, 0). */
+        CheckCellShows(table, &capture, 1, 0);
+        CheckCellShows(table, &capture, 3, 2);
         FreeCapture(&capture);
     }
     CheckHeadingShows(GetDlgItem(dialog, IDC_COLHEADING), 0, "the column heading");
