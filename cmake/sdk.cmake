@@ -4,6 +4,7 @@
 #   lib/libTQ3220.dll.a        import library for mingw
 #   lib/TQ3220.lib             import library for Microsoft's linker
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
+#   docs/                      the guide with its examples and screenshots, the reference
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -43,3 +44,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersi
 install(FILES ${CMAKE_BINARY_DIR}/generated/TQ3220Config.cmake
               ${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersion.cmake
         DESTINATION ${TQ3220_PACKAGE_DIR})
+
+# The guide's screenshots are taken by the tests (or scripts/package) into
+# <build>/docs/images; a tree installed before they exist has none.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/reference.md DESTINATION docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/examples DESTINATION docs)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/images DESTINATION docs OPTIONAL)
