@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,4 +89,45 @@ TEST(Exports, ImportsOnlyWindowsSystemLibraries)
                                           "MSVCRT.DLL", "ADVAPI32.DLL", "OLE32.DLL"};
     for (const std::string& module : ImportedModules(Library()))
         EXPECT_TRUE(system.count(module)) << "non-system import " << module;
+}
+
+namespace {
+
+std::string VersionString(const std::vector<char>& info, const char* name)
+{
+    char* text = nullptr;
+    UINT length = 0;
+    std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) || !text)
+        return "<missing>";
+    return text;
+}
+
+}  // namespace
+
+TEST(Exports, VersionResourceCarriesTheReleaseNumbers)
+{
+    char path[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(Library(), path, MAX_PATH), 0u);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    ASSERT_GT(size, 0u) << "TQ3220.dll has no version resource";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, info.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    const DWORD high = MAKELONG(TQ3220_VERSION_MINOR, TQ3220_VERSION_MAJOR);
+    const DWORD low = MAKELONG(0, TQ3220_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
+
+    EXPECT_EQ(VersionString(info, "FileVersion"), TQ3220_VERSION_TEXT);
+    EXPECT_EQ(VersionString(info, "ProductVersion"), TQ3220_VERSION_TEXT);
+    EXPECT_EQ(VersionString(info, "OriginalFilename"), "TQ3220.dll");
+    EXPECT_NE(VersionString(info, "FileDescription").find("table control"), std::string::npos);
 }

@@ -1,0 +1,52 @@
+# The SDK an application developer installs: `cmake --install` lays out
+#   bin/TQ3220.dll             the library, with its version resource
+#   include/tq3220.h           the public header (plain C)
+#   lib/libTQ3220.dll.a        import library for mingw
+#   lib/TQ3220.lib             import library for Microsoft's linker
+#   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
+#   docs/                      the guide with its examples and screenshots, the reference
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+# The version resource carries the project's version and description.
+configure_file(${CMAKE_SOURCE_DIR}/frame/version.rc.in ${CMAKE_BINARY_DIR}/generated/version.rc @ONLY)
+target_sources(TQ3220 PRIVATE ${CMAKE_BINARY_DIR}/generated/version.rc)
+# scripts/package names the zip with it.
+file(WRITE ${CMAKE_BINARY_DIR}/generated/version.txt "${PROJECT_VERSION}\n")
+
+# The import library for Microsoft's linker comes from the .def file, like
+# the mingw one: the decorated names that callers' compilers emit for standard
+# calls (_TB_InitTable@4, __imp__TB_InitTable@4) are bound to the undecorated
+# exports. Its members say, with the @feat.00 symbol, that they hold no
+# exception handlers, so images linked with /SAFESEH (the default of 32-bit
+# Visual C++ projects) accept them.
+set(TQ3220_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/TQ3220.lib)
+add_custom_command(TARGET TQ3220 POST_BUILD
+    COMMAND i686-w64-mingw32-dlltool -m i386 -k -d ${CMAKE_SOURCE_DIR}/frame/TQ3220.def
+            -D TQ3220.dll -l TQ3220.lib
+    COMMAND i686-w64-mingw32-objcopy --add-symbol @feat.00=1,local TQ3220.lib
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
+    BYPRODUCTS ${TQ3220_MSVC_IMPORT_LIBRARY}
+    VERBATIM)
+
+install(TARGETS TQ3220 EXPORT TQ3220Targets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
+install(EXPORT TQ3220Targets NAMESPACE TQ3220:: DESTINATION ${TQ3220_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TQ3220Config.cmake.in
+    ${CMAKE_BINARY_DIR}/generated/TQ3220Config.cmake INSTALL_DESTINATION ${TQ3220_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/generated/TQ3220Config.cmake
+              ${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersion.cmake
+        DESTINATION ${TQ3220_PACKAGE_DIR})
+
+# The guide's screenshots are taken by the tests (or scripts/package) into
+# <build>/docs/images; a tree installed before they exist has none.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/reference.md DESTINATION docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/examples DESTINATION docs)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/images DESTINATION docs OPTIONAL)
