@@ -43,16 +43,6 @@ static int ReachRightEdge(TableState* table, int column, int left, int right, in
     return clientRight;
 }
 
-// Only the horizontal placement comes from the parent, and the text always
-// hangs from its top: a vertical or update-position bit would move it off the
-// line or out of the cell. Anything but left or right is centred.
-static UINT TextAlignment(int alignment)
-{
-    if (alignment == TA_LEFT || alignment == TA_RIGHT)
-        return UINT(alignment) | TA_TOP;
-    return TA_CENTER | TA_TOP;
-}
-
 static int TextAnchor(const TableState* table, const RECT& area, int alignment)
 {
     if (alignment == TA_LEFT)
@@ -69,7 +59,7 @@ static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY)
     const char* text = answer.text ? answer.text : "";
     int length = lstrlenA(text);
     if (!table->multiLine) {
-        SetTextAlign(dc, TextAlignment(answer.alignment));
+        SetTextAlign(dc, CellTextAlign(answer.alignment));
         ExtTextOutA(dc, TextAnchor(table, area, answer.alignment), textY, ETO_OPAQUE | ETO_CLIPPED, &area, text,
                     UINT(length), nullptr);
         return;
