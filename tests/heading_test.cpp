@@ -2,10 +2,16 @@
 // look, following the table's scrolling, clicks, the messages they answer and
 // pass on, and their link with the table.
 #include "heading_fixture.h"
+#include "import_hook.h"
 
 #include <algorithm>
 
 namespace {
+
+int MidHeight()
+{
+    return StripHeight / 2;
+}
 
 struct SeparatorCase {
     const char* name;
@@ -378,4 +384,45 @@ TEST_F(HeadingTest, AWindowIsNeverHandledWithTheOtherKindsRecord)
     EXPECT_EQ(State(table), nullptr);  // WM_USER goes to the default procedure too
     SetWindowLongA(table, GWL_STYLE, GetWindowLongA(table, GWL_STYLE) & ~TBS_HEADING);
     EXPECT_EQ(State(table)->frameWidth, 2);
+}
+
+TEST_F(HeadingTest, ColumnHeadingFollowsTheTablesColumnsAndWidths)
+{
+    MakeScene({.widths = {100, 100, 100, 100, 100}});
+    DestroyWindow(table);
+    table = MakeTable({.rows = 100, .columns = 5, .x = TableX, .y = TableY, .width = 400, .height = 200,
+                       .style = WS_CHILD | WS_VISIBLE | WS_HSCROLL, .font = font});
+    for (int column = 0; column < 5; ++column)
+        Send(table, TBM_SETCOLWIDTH, column, 100);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+    RepaintAll();
+    ClearLog();
+    // A horizontal scroll repaints the heading at once, from the new left column.
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0));
+    EXPECT_EQ(Asked(columnHeading), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Pixels(columnHeading).at(50, MidHeight()), CellBack[1]);
+    // Width and count changes invalidate it.
+    ValidateRect(columnHeading, nullptr);
+    Send(table, TBM_SETCOLWIDTH, 1, 60);
+    EXPECT_TRUE(GetUpdateRect(columnHeading, nullptr, FALSE));
+    UpdateWindow(columnHeading);
+    EXPECT_EQ(XsOfColour(Pixels(columnHeading), MidHeight(), Black), (std::vector<int>{60, 160, 260, 360}));
+    ValidateRect(columnHeading, nullptr);
+    Send(table, TBM_SETCOLCOUNT, 3);
+    EXPECT_TRUE(GetUpdateRect(columnHeading, nullptr, FALSE));
+}
+
+TEST_F(HeadingTest, TheRecordIsFreedWithTheWindowAndAFailedAllocationFailsTheCreation)
+{
+    for (DWORD kind : {DWORD(0), DWORD(TBS_ROWHEADING)}) {
+        GlobalAllocSpy spy;
+        HWND heading = MakeHeading(kind);
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(spy.allocations, 1);
+        DestroyWindow(heading);
+        EXPECT_EQ(spy.frees, 1);
+        spy.failAt = 2;
+        EXPECT_EQ(MakeHeading(kind), nullptr);
+        EXPECT_EQ(spy.frees, 1);
+    }
 }
