@@ -77,9 +77,10 @@ static void DrawCaption(HeadingState* heading, TableState* table, HDC dc, const 
         DrawTextA(dc, text, length, &box, format);
         return;
     }
-    UINT align = CellTextAlign(answer.alignment);
-    int x = align & TA_RIGHT ? area.right - 2 : align & TA_CENTER ? area.left + (area.right - 1 - area.left) / 2
-                                                                  : area.left + 3;
+    Placement placement = TextPlacement(answer);
+    int x = placement == Placement::Right    ? area.right - 2
+          : placement == Placement::Centre ? area.left + (area.right - 1 - area.left) / 2
+                                           : area.left + 3;
     // Without column lines the text area takes in the separator's pixel too.
     RECT clip = {area.left, area.top, heading->columnLines ? area.right : area.right + 1, area.bottom};
     ExtTextOutA(dc, x, textY, ETO_OPAQUE | ETO_CLIPPED, &clip, text, UINT(length), nullptr);

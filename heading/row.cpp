@@ -28,9 +28,10 @@ static void DrawRowCaption(HeadingState* heading, TableState* table, HDC dc, con
     const CellRecord& answer = *heading->cellRecord;
     RECT area = cell;
     area.left = std::min(area.left + DrawAnswerBitmap(heading, dc, area), area.right);
-    UINT align = CellTextAlign(answer.alignment);
-    int x = align & TA_RIGHT ? area.right - 1 : align & TA_CENTER ? area.left + (area.right - area.left) / 2
-                                                                  : area.left + heading->frameWidth + 1;
+    Placement placement = TextPlacement(answer);
+    int x = placement == Placement::Right    ? area.right - 1
+          : placement == Placement::Centre ? area.left + (area.right - area.left) / 2
+                                           : area.left + heading->frameWidth + 1;
     int length;
     const char* text = AnswerText(answer, &length);
     int y = area.top + (table->rowHeight - heading->fontHeight) / 2;

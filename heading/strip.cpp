@@ -190,6 +190,12 @@ void ApplyAnswerColours(HDC dc, const CellRecord& answer)
     SetTextAlign(dc, CellTextAlign(answer.alignment));
 }
 
+Placement TextPlacement(const CellRecord& answer)
+{
+    UINT align = CellTextAlign(answer.alignment) & (TA_LEFT | TA_RIGHT | TA_CENTER);
+    return align == TA_CENTER ? Placement::Centre : align == TA_RIGHT ? Placement::Right : Placement::Left;
+}
+
 const char* AnswerText(const CellRecord& answer, int* length)
 {
     // lstrlenA also survives a pointer the parent left dangling.

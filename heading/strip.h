@@ -52,6 +52,10 @@ bool AskForHeadingCell(HeadingState* heading, HDC dc, const RECT& cell);
 // The answer's colours and alignment into the device context.
 void ApplyAnswerColours(HDC dc, const CellRecord& answer);
 
+// The answered alignment as the device context's: left, right or centred.
+enum class Placement { Left, Right, Centre };
+Placement TextPlacement(const CellRecord& answer);
+
 // The answer's text and its length; a missing text is empty.
 const char* AnswerText(const CellRecord& answer, int* length);
 

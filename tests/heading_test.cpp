@@ -3,6 +3,7 @@
 // pass on, and their link with the table.
 #include "heading_fixture.h"
 #include "import_hook.h"
+#include "snapshot.h"
 
 #include <algorithm>
 
@@ -425,4 +426,87 @@ TEST_F(HeadingTest, TheRecordIsFreedWithTheWindowAndAFailedAllocationFailsTheCre
         EXPECT_EQ(MakeHeading(kind), nullptr);
         EXPECT_EQ(spy.frees, 1);
     }
+}
+
+// Pictures of a table with both headings, for people to look at.
+class HeadingSnapshot : public TableTest, public testing::WithParamInterface<DWORD> {};
+
+TEST_P(HeadingSnapshot, TableWithBothHeadings)
+{
+    bool look3D = GetParam() == TBS_3D;
+    HFONT font = MakeFont(13);
+    int rowHeight = MeasureFont(font).tmHeight + 6;
+    HWND table = MakeTable({.rows = 50, .columns = 6, .x = 60, .y = 40, .width = 560, .height = 20 * rowHeight,
+                            .font = font});
+    Send(table, TBM_SETROWHEIGHT, rowHeight);
+    Send(table, TBM_SETROWLINES, 1);
+    const int widths[] = {60, 110, 90, 0, 120, 100};
+    for (int column = 0; column < 6; ++column)
+        Send(table, TBM_SETCOLWIDTH, column, widths[column]);
+    DWORD style = WS_CHILD | WS_VISIBLE | TBS_HEADING | GetParam();
+    auto strip = [&](DWORD kind, int x, int y, int width, int height) {
+        HWND made = CreateWindowExA(0, TQ3220_CLASS, "", style | kind, x, y, width, height, host->window(),
+                                    HMENU(INT_PTR(90 + kind)), GetModuleHandleA(nullptr), nullptr);
+        Send(made, WM_SETFONT, WPARAM(font));
+        return made;
+    };
+    RECT client;
+    GetClientRect(table, &client);
+    HWND columns = strip(0, 60, 40 - (rowHeight + 6), client.right, rowHeight + 6);
+    HWND rows = strip(TBS_ROWHEADING, 10, 40, 50, client.bottom);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(columns));
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(rows));
+    Send(table, TBM_SETTOPROW, 0, 12);
+    host->answerCell = [&](CellRecord& cell) {
+        if (cell.param1 == 1 && cell.alignment == 6)  // a row heading cell
+            wsprintfA(cell.text, "%d", cell.row + 1);
+        else if (cell.alignment == 6 && cell.row == 0)  // a column heading cell
+            wsprintfA(cell.text, "Column %d", cell.column);
+        else
+            wsprintfA(cell.text, "R%dC%d", cell.row, cell.column);
+        if (!look3D && cell.alignment == 6)
+            cell.backColor = RGB(225, 230, 240);
+    };
+    for (HWND window : {table, columns, rows})
+        InvalidateRect(window, nullptr, FALSE);
+    Pump();
+    UpdateWindow(host->window());
+    ASSERT_TRUE(WriteSnapshot(host->window(), look3D ? "HeadingsIn3D" : "HeadingsPlain"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, HeadingSnapshot, testing::Values(DWORD(0), DWORD(TBS_3D)));
+
+TEST_F(HeadingTest, CaptionsAreLeftRightOrCentredAsAnswered)
+{
+    MakeScene({.widths = {200, 100}});
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE extent;
+    GetTextExtentPoint32A(screen, "IIII", 4, &extent);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    // Where the text's ink starts, for each alignment.
+    std::map<int, std::pair<int, int>> inkLeft;
+    for (int alignment : {0, 2, 6}) {
+        parent = [&](CellRecord& record, int code, HWND from) {
+            if (code == TBN_GETCELL && from != table) {
+                lstrcpyA(record.text, "IIII");
+                record.alignment = alignment;
+            }
+        };
+        RepaintAll();
+        RECT caption = BoundsOf(Pixels(columnHeading), {0, 0, 200, StripHeight}, Ink);
+        RECT number = BoundsOf(Pixels(rowHeading), {0, 0, RowStripWidth, RowHeight}, Ink);
+        ASSERT_LT(caption.left, caption.right) << alignment;
+        ASSERT_LT(number.left, number.right) << alignment;
+        inkLeft[alignment] = {caption.left, number.left};
+    }
+    // Anchors: 3 in (column), frame width + 1 in (row); 2 and 1 in from the
+    // right edge; the middle of the cell.
+    int bearing = inkLeft[0].first - 3;
+    EXPECT_EQ(inkLeft[0].second - 3, bearing);
+    EXPECT_NEAR(inkLeft[2].first, 198 - extent.cx + bearing, 1);
+    EXPECT_NEAR(inkLeft[2].second, RowStripWidth - 1 - extent.cx + bearing, 1);
+    EXPECT_NEAR(inkLeft[6].first, 99 - extent.cx / 2 + bearing, 1);
+    EXPECT_NEAR(inkLeft[6].second, RowStripWidth / 2 - extent.cx / 2 + bearing, 1);
 }
