@@ -161,16 +161,9 @@ static LRESULT OnColumnPaint(HeadingState* heading)
 {
     HeadingPaint paint(heading);
     TableState* table = LinkedTable(heading);
-    RECT client = ClientRect(heading);
-    if (!table || UsableColumns(table) <= 0) {
-        ValidateRect(heading->window, nullptr);
-        FillWithColor(paint.dc, client, heading->backColor);
-        return 0;
-    }
-    if (!table->redraw) {
-        ValidateRect(heading->window, nullptr);
-        return 1;
-    }
+    StripPaint start = StartStripPaint(heading, table && UsableColumns(table) > 0, paint.dc, heading->backColor);
+    if (start != StripPaint::Cells)
+        return start == StripPaint::Nothing ? 1 : 0;
     StripLayout layout = LayOutStrip(heading);
     int left = 0;
     if (!PaintColumnCells(heading, paint.dc, layout, &left))

@@ -112,17 +112,10 @@ static LRESULT OnRowPaint(HeadingState* heading)
     heading->cellBackColor = heading->backColor;
     heading->cellTextColor = heading->textColor;
     TableState* table = LinkedTable(heading);
+    if (StartStripPaint(heading, table && table->rowCount > 0, paint.dc, heading->cellBackColor) != StripPaint::Cells)
+        return 0;  // paintedTopRow stays: nothing was drawn
     RECT client;
     GetClientRect(heading->window, &client);
-    if (!table || table->rowCount <= 0) {
-        ValidateRect(heading->window, nullptr);
-        FillWithColor(paint.dc, client, heading->cellBackColor);
-        return 0;
-    }
-    if (!table->redraw) {
-        ValidateRect(heading->window, nullptr);
-        return 0;
-    }
     // Only a picture one row off can be moved; any other one is drawn anew.
     bool invalidated = GetUpdateRect(heading->window, nullptr, TRUE) != 0;
     bool drawn = invalidated || std::abs(heading->paintedTopRow - table->topRow) > 1

@@ -5,19 +5,26 @@
 
 static TEXTMETRICA MeasureHeadingFont(HeadingState* heading)
 {
-    TEXTMETRICA metrics = {};
-    HDC dc = GetHeadingDC(heading);
-    GetTextMetricsA(dc, &metrics);
-    ReleaseDC(heading->window, dc);
-    return metrics;
+    return MeasureWindowFont(heading->window, heading->font);
 }
 
 HDC GetHeadingDC(HeadingState* heading)
 {
-    HDC dc = GetDC(heading->window);
-    if (heading->font)
-        SelectObject(dc, heading->font);
-    return dc;
+    return GetFontDC(heading->window, heading->font);
+}
+
+StripPaint StartStripPaint(HeadingState* heading, bool cellsToShow, HDC dc, COLORREF background)
+{
+    TableState* table = LinkedTable(heading);
+    if (table && cellsToShow && table->redraw)
+        return StripPaint::Cells;
+    ValidateRect(heading->window, nullptr);
+    if (table && cellsToShow)
+        return StripPaint::Nothing;
+    RECT client;
+    GetClientRect(heading->window, &client);
+    FillWithColor(dc, client, background);
+    return StripPaint::Background;
 }
 
 static LRESULT OnHeadingNcCreate(RecordLookup& lookup, HWND window)

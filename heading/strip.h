@@ -41,6 +41,12 @@ void NotifyButton(HeadingState* heading, ButtonReport button, int row, int colum
 // A window device context of the heading with its font selected (when set).
 HDC GetHeadingDC(HeadingState* heading);
 
+// How a heading's paint begins. Unlinked, or linked to a table with nothing
+// to show, it shows only the background; with the table's painting off it
+// draws nothing. In both cases the update region is cleared.
+enum class StripPaint { Background, Nothing, Cells };
+StripPaint StartStripPaint(HeadingState* heading, bool cellsToShow, HDC dc, COLORREF background);
+
 // Presets the colours, alignment (centred) and frame (raised in the 3D look)
 // of a heading cell.
 void PresetHeadingCell(HeadingState* heading, COLORREF text, COLORREF back);
