@@ -79,10 +79,10 @@ static void ShowCurrentOrder(HWND frame, int row)
     SetWindowTextA(frame, title);
 }
 
-static HWND CreateHeading(HWND frame, DWORD kind, int id)
+static HWND CreateHeading(HWND frame, DWORD kind, int id, int width, int height)
 {
     HWND heading = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | TBS_3D | kind, 0, 0,
-                                   100, 100, frame, HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
+                                   width, height, frame, HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(heading, WM_SETFONT, WPARAM(demo.font), 0);
     return heading;
 }
@@ -91,16 +91,16 @@ static HWND CreateHeading(HWND frame, DWORD kind, int id)
 // resized by dragging their borders in the titles.
 static bool SetUpHeadings(HWND frame)
 {
-    demo.columnHeading = CreateHeading(frame, 0, ColumnHeadingId);
-    demo.rowHeading = CreateHeading(frame, TBS_ROWHEADING, RowHeadingId);
+    demo.headingHeight = int(SendMessageA(demo.table, TBM_GETROWHEIGHT, 0, 0)) + 4;
+    int charWidth = int(SendMessageA(demo.table, TBM_GETAVECHARWIDTH, 0, 0));
+    demo.rowHeadingWidth = 10 * charWidth + 8;  // "1,000,000" and a margin
+    demo.columnHeading = CreateHeading(frame, 0, ColumnHeadingId, 100, demo.headingHeight);
+    demo.rowHeading = CreateHeading(frame, TBS_ROWHEADING, RowHeadingId, demo.rowHeadingWidth, 100);
     if (!demo.columnHeading || !demo.rowHeading)
         return false;
     SendMessageA(demo.table, TBM_ATTACHHEADING, 0, LPARAM(demo.columnHeading));
     SendMessageA(demo.table, TBM_ATTACHHEADING, 1, LPARAM(demo.rowHeading));
     SendMessageA(demo.table, TBM_ENABLECOLRESIZE, 1, 0);
-    demo.headingHeight = int(SendMessageA(demo.table, TBM_GETROWHEIGHT, 0, 0)) + 4;
-    int charWidth = int(SendMessageA(demo.rowHeading, TBM_GETAVECHARWIDTH, 0, 0));
-    demo.rowHeadingWidth = 10 * charWidth + 8;  // "1,000,000" and a margin
     return true;
 }
 
@@ -110,10 +110,8 @@ static void LayOut(int width, int height)
 {
     MoveWindow(demo.table, demo.rowHeadingWidth, demo.headingHeight, width - demo.rowHeadingWidth,
                height - demo.headingHeight, TRUE);
-    RECT client;
-    GetClientRect(demo.table, &client);
-    MoveWindow(demo.columnHeading, demo.rowHeadingWidth, 0, client.right, demo.headingHeight, TRUE);
-    MoveWindow(demo.rowHeading, 0, demo.headingHeight, demo.rowHeadingWidth, client.bottom, TRUE);
+    TB_FitHeadingToTable(demo.table, 0, 0);
+    TB_FitHeadingToTable(demo.table, 1, 0);
 }
 
 static bool OnCreate(HWND frame)

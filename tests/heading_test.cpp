@@ -256,6 +256,22 @@ TEST_F(RowStrip, FollowsOneRowScrollsWithOneCellAndLargerOnesWithAll)
     ExpectRowsFrom(top);
 }
 
+TEST_F(RowStrip, FollowsTheCurrentRowOutOfTheView)
+{
+    Send(table, TBM_SETCURROW, 0, 9);
+    ClearLog();
+    Send(table, WM_KEYDOWN, VK_DOWN, 0);  // off the bottom: the view follows by one row
+    EXPECT_EQ(Asked(rowHeading), std::vector<int>{10});
+    ExpectRowsFrom(1);
+    ClearLog();
+    Send(table, TBM_SETCURROW, 0, 40);  // far below: the row becomes the last visible one
+    EXPECT_EQ(Asked(rowHeading), Span(31, 10));
+    ExpectRowsFrom(31);
+    ClearLog();
+    Send(table, TBM_SETCURROW, 0, 35);  // within the view: the heading stays
+    EXPECT_TRUE(Asked(rowHeading).empty());
+}
+
 TEST_F(RowStrip, PastTheLastRowFillsTheSlotsWithoutAsking)
 {
     Send(table, TBM_SETTOPROW, 0, 95);
@@ -509,4 +525,28 @@ TEST_F(HeadingTest, CaptionsAreLeftRightOrCentredAsAnswered)
     EXPECT_NEAR(inkLeft[2].second, RowStripWidth - 1 - extent.cx + bearing, 1);
     EXPECT_NEAR(inkLeft[6].first, 99 - extent.cx / 2 + bearing, 1);
     EXPECT_NEAR(inkLeft[6].second, RowStripWidth / 2 - extent.cx / 2 + bearing, 1);
+}
+
+TEST_F(HeadingTest, LayoutFunctionsPlaceAndRedrawRealHeadings)
+{
+    MakeScene({});
+    EXPECT_EQ(TB_FitHeadingToTable(table, 0, 0), 1);
+    EXPECT_EQ(TB_FitHeadingToTable(table, 1, 2), 1);
+    RECT tableWindow, column, row, tableClient, rowClient;
+    GetWindowRect(table, &tableWindow);
+    GetWindowRect(columnHeading, &column);
+    GetWindowRect(rowHeading, &row);
+    GetClientRect(table, &tableClient);
+    GetClientRect(rowHeading, &rowClient);
+    EXPECT_EQ(column.bottom, tableWindow.top);
+    EXPECT_EQ(column.right - column.left, tableClient.right);
+    EXPECT_EQ(row.right, tableWindow.left - 2);
+    EXPECT_EQ(rowClient.bottom, tableClient.bottom);
+    for (HWND window : {table, columnHeading, rowHeading})
+        ValidateRect(window, nullptr);
+    EXPECT_EQ(TB_RedrawTable(table), 1);
+    for (HWND window : {table, columnHeading, rowHeading})
+        EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+    RepaintAll();
+    EXPECT_EQ(XsOfColour(Pixels(columnHeading), MidHeight(), Black), (std::vector<int>{100, 200, 300}));
 }
