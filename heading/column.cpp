@@ -100,9 +100,13 @@ static void DrawColumnCell(HeadingState* heading, TableState* table, HDC dc, int
         return;
     }
     ApplyAnswerColours(dc, answer);
-    RECT area = cell;
-    area.left = std::min(area.left + DrawAnswerBitmap(heading, dc, area), area.right);
-    DrawCaption(heading, table, dc, area, layout.textY);
+    // A column of width 0 has no caption area: its cell ends left of where it
+    // starts, and an opaque caption there would paint over the frame before.
+    if (cell.right >= cell.left) {
+        RECT area = cell;
+        area.left = std::min(area.left + DrawAnswerBitmap(heading, dc, area), area.right);
+        DrawCaption(heading, table, dc, area, layout.textY);
+    }
 
     RECT frame = cell;
     if (heading->look3D) {

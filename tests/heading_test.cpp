@@ -550,3 +550,11 @@ TEST_F(HeadingTest, LayoutFunctionsPlaceAndRedrawRealHeadings)
     RepaintAll();
     EXPECT_EQ(XsOfColour(Pixels(columnHeading), MidHeight(), Black), (std::vector<int>{100, 200, 300}));
 }
+
+TEST_F(HeadingTest, AZeroWidthColumnLeavesTheFrameBeforeItIn3D)
+{
+    MakeScene({.widths = {100, 0, 100}, .headingStyle = TBS_3D, .colourCells = false});
+    Pixels strip(columnHeading);
+    EXPECT_EQ(strip.at(100, StripHeight / 2), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(strip.at(101, StripHeight / 2), RGB(255, 255, 255));
+}
