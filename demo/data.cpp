@@ -140,6 +140,21 @@ void DeleteStatusMarks()
     }
 }
 
+static const char* const ColumnTitles[OrderColumnCount] = {
+    "Order", "Status", "Paid", "Customer", "City", "Country", "Product", "Qty", "Unit price", "Total", "Date",
+    "Sales rep",
+};
+
+void DescribeHeadingCell(CellRecord& cell, bool rowHeading)
+{
+    if (rowHeading) {
+        FormatGrouped(cell.text, sizeof cell.textBuffer, cell.row + 1);
+        cell.alignment = 2;
+    } else if (cell.column >= 0 && cell.column < OrderColumnCount) {
+        lstrcpynA(cell.text, ColumnTitles[cell.column], sizeof cell.textBuffer);
+    }
+}
+
 void DescribeOrderCell(CellRecord& cell)
 {
     int row = cell.row;

@@ -22,5 +22,9 @@ void DeleteStatusMarks();
 // Answers TBN_GETCELL: writes the text and decorations of cell.row, cell.column.
 void DescribeOrderCell(CellRecord& cell);
 
+// Answers a heading's TBN_GETCELL: the column's title, or the order number of
+// the row in the row heading.
+void DescribeHeadingCell(CellRecord& cell, bool rowHeading);
+
 // "1,234,567"
 void FormatGrouped(char* out, int size, long long value);

@@ -1,4 +1,6 @@
-// TQ3220 demo: a million generated orders in one table.
+// TQ3220 demo: a million generated orders in one table, with column titles
+// above it (drag a title's right border to resize the column) and row numbers
+// beside it, in the 3D look.
 //
 //   tq3220_demo                   opens the window
 //   tq3220_demo --snapshot FILE   paints the window once, saves it to FILE as a PNG
@@ -17,12 +19,18 @@
 static const char* const FrameClass = "TQ3220DemoFrame";
 static const char* const FrameTitle = "TQ3220 demo";
 constexpr int TableId = 1;
+constexpr int ColumnHeadingId = 2;
+constexpr int RowHeadingId = 3;
 constexpr int SnapshotClientWidth = 1000;
 constexpr int SnapshotClientHeight = 600;
 
 // The application's side of the table: the window, and the font and pen it lends the table.
 struct Demo {
     HWND table = nullptr;
+    HWND columnHeading = nullptr;
+    HWND rowHeading = nullptr;
+    int headingHeight = 0;
+    int rowHeadingWidth = 0;
     CellRecord* cell = nullptr;  // the library's one notification record
     HFONT font = nullptr;
     HPEN gridPen = nullptr;
@@ -71,6 +79,41 @@ static void ShowCurrentOrder(HWND frame, int row)
     SetWindowTextA(frame, title);
 }
 
+static HWND CreateHeading(HWND frame, DWORD kind, int id, int width, int height)
+{
+    HWND heading = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | TBS_3D | kind, 0, 0,
+                                   width, height, frame, HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(heading, WM_SETFONT, WPARAM(demo.font), 0);
+    return heading;
+}
+
+// Titles above the columns, order numbers beside the rows; the columns can be
+// resized by dragging their borders in the titles.
+static bool SetUpHeadings(HWND frame)
+{
+    demo.headingHeight = int(SendMessageA(demo.table, TBM_GETROWHEIGHT, 0, 0)) + 4;
+    int charWidth = int(SendMessageA(demo.table, TBM_GETAVECHARWIDTH, 0, 0));
+    demo.rowHeadingWidth = 10 * charWidth + 8;  // "1,000,000" and a margin
+    demo.columnHeading = CreateHeading(frame, 0, ColumnHeadingId, 100, demo.headingHeight);
+    demo.rowHeading = CreateHeading(frame, TBS_ROWHEADING, RowHeadingId, demo.rowHeadingWidth, 100);
+    if (!demo.columnHeading || !demo.rowHeading)
+        return false;
+    SendMessageA(demo.table, TBM_ATTACHHEADING, 0, LPARAM(demo.columnHeading));
+    SendMessageA(demo.table, TBM_ATTACHHEADING, 1, LPARAM(demo.rowHeading));
+    SendMessageA(demo.table, TBM_ENABLECOLRESIZE, 1, 0);
+    return true;
+}
+
+// The headings take the table's client width and height, so their cells line
+// up with its columns and rows.
+static void LayOut(int width, int height)
+{
+    MoveWindow(demo.table, demo.rowHeadingWidth, demo.headingHeight, width - demo.rowHeadingWidth,
+               height - demo.headingHeight, TRUE);
+    TB_FitHeadingToTable(demo.table, 0, 0);
+    TB_FitHeadingToTable(demo.table, 1, 0);
+}
+
 static bool OnCreate(HWND frame)
 {
     demo.font = MakeFont("Tahoma", 9);
@@ -81,7 +124,7 @@ static bool OnCreate(HWND frame)
         return false;
     demo.cell = reinterpret_cast<CellRecord*>(SendMessageA(demo.table, TBM_GETCELLRECORD, 0, 0));
     SetUpTable(demo.table);
-    return true;
+    return SetUpHeadings(frame);
 }
 
 // Every notification points at the same record; the code comes in the high word.
@@ -91,6 +134,14 @@ static LRESULT OnTableNotification(HWND frame, int code)
     case TBN_GETCELL:     DescribeOrderCell(*demo.cell); break;
     case TBN_ROWCHANGED:  ShowCurrentOrder(frame, demo.cell->row); break;
     }
+    return 0;
+}
+
+// The headings ask for their captions the same way; clicks and resizes need no answer.
+static LRESULT OnHeadingNotification(HWND heading, int code)
+{
+    if (code == TBN_GETCELL)
+        DescribeHeadingCell(*demo.cell, heading == demo.rowHeading);
     return 0;
 }
 
@@ -107,11 +158,13 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_CREATE:   return OnCreate(window) ? 0 : -1;
     // The table snaps its height to whole rows; the frame's background shows below.
-    case WM_SIZE:     MoveWindow(demo.table, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
+    case WM_SIZE:     LayOut(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_SETFOCUS: SetFocus(demo.table); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == TableId && HWND(lParam) == demo.table)
             return OnTableNotification(window, HIWORD(wParam));
+        if (HWND(lParam) == demo.columnHeading || HWND(lParam) == demo.rowHeading)
+            return OnHeadingNotification(HWND(lParam), HIWORD(wParam));
         break;
     case WM_DESTROY:  PostQuitMessage(0); return 0;
     }

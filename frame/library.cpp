@@ -2,6 +2,7 @@
 #include "tq3220.h"
 #include "../table/state.h"
 #include "../edit/edit_control.h"
+#include "../heading/heading_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
@@ -42,9 +43,13 @@ extern "C" LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam
 {
     // The style is read on every message: a window whose style changes is
     // from then on handled as the other kind of control.
+    // A window keeps the record of the kind it was created as: a heading made
+    // a table by its style is not handled with its heading record as a table's.
     LONG style = GetWindowLongA(window, GWL_STYLE);
     if (!(style & TBS_HEADING))
-        return TableProc(window, message, wParam, lParam);
-    // Heading strips have no procedure of their own yet.
-    return DefWindowProcA(window, message, wParam, lParam);
+        return HasHeadingRecord(window) ? DefWindowProcA(window, message, wParam, lParam)
+                                        : TableProc(window, message, wParam, lParam);
+    if (style & TBS_ROWHEADING)
+        return RowHeadingProc(window, message, wParam, lParam);
+    return ColumnHeadingProc(window, message, wParam, lParam);
 }

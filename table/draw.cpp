@@ -6,6 +6,13 @@
 // The focus frame drawn last by any table.
 static RECT lastFocusRect;
 
+UINT CellTextAlign(int alignment)
+{
+    if (alignment == TA_LEFT || alignment == TA_RIGHT)
+        return UINT(alignment) | TA_TOP;
+    return TA_CENTER | TA_TOP;
+}
+
 void FillBackground(HDC dc, const RECT& rect)
 {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, "", 0, nullptr);

@@ -3,6 +3,12 @@
 
 #include "state.h"
 
+// The text alignment for a cell's answered alignment. Only the horizontal
+// placement comes from the parent, and the text always hangs from its top: a
+// vertical or update-position bit would move it off the line or out of the
+// cell. Anything but left or right is centred.
+UINT CellTextAlign(int alignment);
+
 // Fills a rectangle with the device context's background colour.
 void FillBackground(HDC dc, const RECT& rect);
 // The same in the given colour; the context keeps its own background colour.

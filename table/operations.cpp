@@ -2,21 +2,31 @@
 #include "state.h"
 #include "lookup.h"
 
+HDC GetFontDC(HWND window, HFONT font)
+{
+    HDC dc = GetDC(window);
+    if (font)
+        SelectObject(dc, font);
+    return dc;
+}
+
+TEXTMETRICA MeasureWindowFont(HWND window, HFONT font)
+{
+    TEXTMETRICA metrics = {};
+    HDC dc = GetFontDC(window, font);
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
 HDC GetTableDC(TableState* table)
 {
-    HDC dc = GetDC(table->window);
-    if (table->font)
-        SelectObject(dc, table->font);
-    return dc;
+    return GetFontDC(table->window, table->font);
 }
 
 static TEXTMETRICA MeasureFont(TableState* table)
 {
-    TEXTMETRICA metrics = {};
-    HDC dc = GetTableDC(table);
-    GetTextMetricsA(dc, &metrics);
-    ReleaseDC(table->window, dc);
-    return metrics;
+    return MeasureWindowFont(table->window, table->font);
 }
 
 int MeasureFontHeight(TableState* table)

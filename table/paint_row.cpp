@@ -43,16 +43,6 @@ static int ReachRightEdge(TableState* table, int column, int left, int right, in
     return clientRight;
 }
 
-// Only the horizontal placement comes from the parent, and the text always
-// hangs from its top: a vertical or update-position bit would move it off the
-// line or out of the cell. Anything but left or right is centred.
-static UINT TextAlignment(int alignment)
-{
-    if (alignment == TA_LEFT || alignment == TA_RIGHT)
-        return UINT(alignment) | TA_TOP;
-    return TA_CENTER | TA_TOP;
-}
-
 static int TextAnchor(const TableState* table, const RECT& area, int alignment)
 {
     if (alignment == TA_LEFT)
@@ -69,7 +59,7 @@ static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY)
     const char* text = answer.text ? answer.text : "";
     int length = lstrlenA(text);
     if (!table->multiLine) {
-        SetTextAlign(dc, TextAlignment(answer.alignment));
+        SetTextAlign(dc, CellTextAlign(answer.alignment));
         ExtTextOutA(dc, TextAnchor(table, area, answer.alignment), textY, ETO_OPAQUE | ETO_CLIPPED, &area, text,
                     UINT(length), nullptr);
         return;
@@ -154,11 +144,7 @@ static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int c
     record.hdc = dc;
     record.rect = cell;
     *alive = SendNotification(table, TBN_GETCELL);
-    RECT answer = record.rect;
-    // A right edge left of the left edge makes an empty cell.
-    answer.right = std::max(answer.right, answer.left);
-    answer.bottom = std::max(answer.bottom, answer.top);
-    return answer;
+    return record.rect;
 }
 
 static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
@@ -226,13 +212,19 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
                 }
             }
             bool alive;
-            RECT cell = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours, &alive);
+            RECT answer = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours, &alive);
             if (!alive) {
                 RestoreDC(dc, saved);
                 return false;
             }
+            // A right edge left of the left edge makes an empty cell. The
+            // line and the next cell still start from the previous line when
+            // the cell has no width, so a zero-width column moves no line.
+            RECT cell = {answer.left, answer.top, std::max(answer.right, answer.left),
+                         std::max(answer.bottom, answer.top)};
             if (!g_cellRecord.ownerDrawn)
                 DrawCellContents(table, dc, cell, layout.textY);
+            cell.right = std::max(answer.right, answer.left - table->columnLines);
             DrawGridLines(table, dc, cell);
             right = cell.right;
         }

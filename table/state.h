@@ -98,6 +98,10 @@ LRESULT TableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int MeasureFontHeight(TableState* table);
 int MeasureAveCharWidth(TableState* table);
 HDC GetTableDC(TableState* table);  // window DC with the table font selected (when set)
+// A window DC with a font selected when it is nonzero; the metrics of that
+// font measured on such a DC. Tables and headings measure their fonts alike.
+HDC GetFontDC(HWND window, HFONT font);
+TEXTMETRICA MeasureWindowFont(HWND window, HFONT font);
 void ReapplySize(TableState* table);
 void SetRowHeight(TableState* table, int height);
 void InvalidateTable(TableState* table);

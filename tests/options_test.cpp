@@ -48,11 +48,17 @@ bool HasUpdateRegion(HWND window)
 
 class Options : public TableTest {
 protected:
-    HWND MakeTableWithHeadings()
+    // Stand-ins record what the table sends them; real headings show that
+    // the table treats them alike.
+    HWND MakeTableWithHeadings(bool real = false)
     {
         HWND table = MakeTable({.rows = 20, .columns = 3});
-        columnHeading = HeadingStandIn::Create(host->window(), 210);
-        rowHeading = HeadingStandIn::Create(host->window(), 240);
+        columnHeading = real ? MakeHeading(0) : HeadingStandIn::Create(host->window(), 210);
+        rowHeading = real ? MakeHeading(TBS_ROWHEADING) : HeadingStandIn::Create(host->window(), 240);
+        if (real) {
+            SetWindowPos(columnHeading, nullptr, 0, 210, 400, 20, SWP_NOZORDER);
+            SetWindowPos(rowHeading, nullptr, 0, 240, 50, 200, SWP_NOZORDER);
+        }
         Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
         Send(table, TBM_ATTACHHEADING, 1, LPARAM(rowHeading));
         HeadingStandIn::received.clear();
@@ -77,6 +83,14 @@ TEST_P(OptionMessage, StoresItsArgumentAndInvalidatesWhatItChanges)
     HWND table = MakeTableWithHeadings();
     EXPECT_EQ(Send(table, c.message, c.wParam), c.result);
     EXPECT_EQ(State(table)->*c.field, c.stored);
+    EXPECT_EQ(InvalidatedWindows(table), c.invalidated);
+}
+
+TEST_P(OptionMessage, InvalidatesRealHeadingsAlike)
+{
+    const OptionCase& c = GetParam();
+    HWND table = MakeTableWithHeadings(true);
+    EXPECT_EQ(Send(table, c.message, c.wParam), c.result);
     EXPECT_EQ(InvalidatedWindows(table), c.invalidated);
 }
 
