@@ -9,17 +9,23 @@
 #define TABLE_ID        100
 #define COLUMN_HEADING  101
 #define ROW_HEADING     102
+#define TARGET_ID       103
 
-/* Registers the library's classes and runs the example dialog with the
- * given dialog procedure until it is closed. */
-static int RunExample(HINSTANCE instance, DLGPROC procedure)
+/* Registers the library's classes and runs a dialog of examples.rc
+ * ("EXAMPLE" or "TWOTABLES") with the given procedure until it is closed. */
+static __inline int RunDialog(HINSTANCE instance, const char* dialog, DLGPROC procedure)
 {
     TB_InitTable(instance);
-    return (int)DialogBoxParamA(instance, "EXAMPLE", NULL, procedure, 0);
+    return (int)DialogBoxParamA(instance, dialog, NULL, procedure, 0);
+}
+
+static __inline int RunExample(HINSTANCE instance, DLGPROC procedure)
+{
+    return RunDialog(instance, "EXAMPLE", procedure);
 }
 
 /* The notification record of the table that sent a WM_COMMAND. */
-static CellRecord* RecordOf(LPARAM sender)
+static __inline CellRecord* RecordOf(LPARAM sender)
 {
     return (CellRecord*)SendMessageA((HWND)sender, TBM_GETCELLRECORD, 0, 0);
 }
