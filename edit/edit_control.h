@@ -1,4 +1,4 @@
-// The library's edit class, VOR_Edit.
+// The library's masked edit class, VOR_Edit.
 #pragma once
 
 #include <windows.h>

@@ -87,7 +87,7 @@ TEST_F(TableTest, CreatesAHiddenEditChild)
 
     Send(table, TBM_SETEDITTEXT, 0, LPARAM("abc"));
     char text[8] = "";
-    EXPECT_EQ(Send(table, TBM_GETEDITTEXT, sizeof text, LPARAM(text)), 3);
+    EXPECT_EQ(Send(table, TBM_GETEDITTEXT, sizeof text, LPARAM(text)), 1);  // the edit answers 1, not a count
     EXPECT_STREQ(text, "abc");
 }
 

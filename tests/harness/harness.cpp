@@ -36,7 +36,7 @@ static bool IsLibraryWindow(HWND window)
 {
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
-    return lstrcmpA(name, TQ3220_CLASS) == 0;
+    return lstrcmpA(name, TQ3220_CLASS) == 0 || lstrcmpA(name, TQ3220_EDIT_CLASS) == 0;
 }
 
 Host::Host()

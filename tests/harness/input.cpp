@@ -10,6 +10,25 @@ void SendKey(WORD key, bool down)
     SendInput(1, &input, sizeof input);
 }
 
+void PressKey(WORD key)
+{
+    SendKey(key, true);
+    SendKey(key, false);
+}
+
+void TypeText(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        SHORT scan = VkKeyScanA(*c);
+        bool shift = (scan & 0x100) != 0;
+        if (shift)
+            SendKey(VK_SHIFT, true);
+        PressKey(WORD(scan & 0xFF));
+        if (shift)
+            SendKey(VK_SHIFT, false);
+    }
+}
+
 static bool AllDown(const std::vector<WORD>& keys)
 {
     for (WORD key : keys)

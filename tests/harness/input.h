@@ -27,6 +27,11 @@ private:
 
 void SendKey(WORD key, bool down);
 
+// Presses and releases one key, or types each character of a text with the
+// keys (and Shift) that make it; the messages arrive with the next pump.
+void PressKey(WORD key);
+void TypeText(const char* text);
+
 // Presses the left button where the pointer is; at the end of the scope the
 // button is released if it is still down, so a failing test leaves no
 // button held for the next one.

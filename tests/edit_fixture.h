@@ -1,0 +1,62 @@
+// Edit controls under test: a VOR_Edit child of the host window with a
+// measured font, and ways to read what it holds and shows.
+#pragma once
+
+#include <string>
+
+#include "harness.h"
+#include "input.h"
+#include "edit/edit_state.h"
+
+class EditTest : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        font = MakeFont(16);
+        metrics = MeasureFont(font);
+        SetForegroundWindow(host->window());
+    }
+
+    // A visible edit at (10, 10) of the host, with the test font.
+    HWND MakeEdit(DWORD style = 0, int width = 200)
+    {
+        HWND edit = CreateWindowExA(0, TQ3220_EDIT_CLASS, "", WS_CHILD | WS_VISIBLE | style, 10, 10, width,
+                                    metrics.tmHeight + 6, host->window(), HMENU(5), GetModuleHandleA(nullptr),
+                                    nullptr);
+        Send(edit, WM_SETFONT, WPARAM(font));
+        Pump();
+        return edit;
+    }
+
+    static EditState* Edit(HWND edit) { return reinterpret_cast<EditState*>(GetWindowLongA(edit, 4)); }
+
+    static std::string Text(HWND edit)
+    {
+        char text[EditTextSize] = "";
+        Send(edit, WM_GETTEXT, sizeof text, LPARAM(text));
+        return text;
+    }
+
+    // Width of the first characters of a string in the test font.
+    int Width(const char* text, int count = -1) const
+    {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size = {};
+        GetTextExtentPointA(dc, text, count < 0 ? lstrlenA(text) : count, &size);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return size.cx;
+    }
+
+    static POINT CaretPos()
+    {
+        POINT caret = {-1, -1};
+        GetCaretPos(&caret);
+        return caret;
+    }
+
+    HFONT font = nullptr;
+    TEXTMETRICA metrics = {};
+};
