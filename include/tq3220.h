@@ -349,6 +349,34 @@ int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int val
 
 int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+/* In-cell editing. Each returns 0 and does nothing when the window is not a table. */
+
+/* Places the table's edit over a cell and gives it the focus: a running edit
+ * ends first (TBN_EDITEND for its cell); column and row of 0 or above become
+ * current, -1 keeps the current one. Null strings count as "". Text "" asks
+ * the parent for the cell's text with TBN_GETCELL. A printable first
+ * character is typed into the edit once the start is done. 1 when the edit
+ * started; 0 when the cell is not shown or the table has no current cell. */
+int WINAPI TB_StartEditEx(HWND table, const char* text, const char* mask, const char* prompt,
+                          int firstCharacter, int column, int row);
+
+/* TB_StartEditEx on the current cell. */
+int WINAPI TB_StartEdit(HWND table, const char* text, const char* mask, const char* prompt, int firstCharacter);
+
+/* Ends a running edit: the edit hides, the table takes the focus and the
+ * parent hears TBN_EDITEND with the text. 1 for every table. */
+int WINAPI TB_EndEdit(HWND table);
+
+/* Replaces the table's edit by a new window of the class (after ending a
+ * running edit). The class must answer WM_SETFONT, WM_SETTEXT and WM_GETTEXT
+ * and report EN_SETFOCUS and EN_KILLFOCUS; the platform's EDIT class does.
+ * 0, after the message box "New Edit Class Not Found!", when no window of
+ * the class could be made: the table then has no edit until a later call
+ * succeeds. */
+int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD style);
+
+/* TB_SetEditClassEx with the style WS_CHILD | TES_WANTRETURN | TES_WANTTAB. */
+int WINAPI TB_SetEditClass(HWND table, const char* className);
 
 #ifdef __cplusplus
 }

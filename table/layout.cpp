@@ -1,6 +1,7 @@
 // Exported layout functions: a table set up in one call, column widths from
 // the contents or from the window, headings placed against the table.
 #include "lookup.h"
+#include "tq3220.h"
 #include "notify.h"
 
 #include <vector>
@@ -103,7 +104,9 @@ extern "C" int WINAPI TB_BestFit(HWND window, int margin, int rowsToScan, BestFi
     if (!table)
         return 0;
     RunningHandler<TableState> running(table);
-    if (table->rowCount == 0 || table->columnCount == 0)
+    // A running edit ends first and hands its text over.
+    TB_EndEdit(window);
+    if (TableDead(table) || table->rowCount == 0 || table->columnCount == 0)
         return 0;
     int firstRow = 0, endRow = table->rowCount;
     if (rowsToScan != 0) {

@@ -1,5 +1,6 @@
 // Table creation, size, font, focus and destruction.
 #include "lifecycle.h"
+#include "../edit/incell.h"
 #include "../frame/control_record.h"
 #include "draw.h"
 #include "geometry.h"
@@ -86,14 +87,6 @@ static void SetInitialValues(TableState* table, HWND window)
     table->lightPen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
 }
 
-static void CreateEditChild(TableState* table)
-{
-    HINSTANCE instance = HINSTANCE(GetWindowLongA(table->window, GWL_HINSTANCE));
-    table->editWindow = CreateWindowExA(0, TQ3220_EDIT_CLASS, "", WS_CHILD | TES_WANTRETURN | TES_WANTTAB,
-                                        1, 1, 10, 10, table->window, HMENU(EditChildId), instance, nullptr);
-    ShowWindow(table->editWindow, SW_HIDE);
-}
-
 LRESULT OnCreate(TableState* table, HWND window)
 {
     SetInitialValues(table, window);
@@ -104,7 +97,7 @@ LRESULT OnCreate(TableState* table, HWND window)
     SetRowHeight(table, fontHeight + table->rowSpacing);
     table->fontHeight = fontHeight;
     ReapplySize(table);
-    CreateEditChild(table);
+    table->editWindow = CreateEditChild(table, TQ3220_EDIT_CLASS, DefaultEditStyle);
     return 0;
 }
 
@@ -214,6 +207,7 @@ LRESULT OnGetDlgCode(WPARAM key)
 
 LRESULT OnDestroy(TableState* table)
 {
+    EndEditOfDestroyedTable(table);
     DeleteObject(table->shadowPen);
     DeleteObject(table->lightPen);
     table->shadowPen = table->lightPen = nullptr;

@@ -1,6 +1,7 @@
 // The table window procedure: finds the table's state and routes each message.
 #include "dragdrop.h"
 #include "draw.h"
+#include "../edit/incell.h"
 #include "keyboard.h"
 #include "lifecycle.h"
 #include "lookup.h"
@@ -91,6 +92,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETNOTIFYWINDOW:  return LRESULT(Store(table->notifyWindow, HWND(wParam)));
     case TBM_GETEDITTEXT:      return SendMessageA(table->editWindow, WM_GETTEXT, wParam, lParam);
     case TBM_SETEDITTEXT:      return SendMessageA(table->editWindow, WM_SETTEXT, wParam, lParam);
+    case WM_COMMAND:           return OnChildCommand(table, wParam);
 
     // Appearance and options
     case TBM_ENABLECOLRESIZE:  return EnableColumnResize(table, wParam);

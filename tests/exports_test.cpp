@@ -68,9 +68,14 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_CurrencyToString", 8},
         {"TB_DateToString", 9},
         {"TB_FitHeadingToTable", 10},
+        {"TB_StartEdit", 11},
+        {"TB_StartEditEx", 12},
+        {"TB_EndEdit", 13},
         {"TB_DragStart", 14},
         {"TB_StartCache", 15},
         {"TB_RefreshCache", 16},
+        {"TB_SetEditClass", 17},
+        {"TB_SetEditClassEx", 100},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }

@@ -1,0 +1,533 @@
+// In-cell editing: starting, moving and ending an edit over a table's cell,
+// the notifications the parent hears, replacement edit classes, and parents
+// that act on the table from inside those notifications.
+#include "edit_fixture.h"
+#include "message_box.h"
+#include "pixels.h"
+#include "snapshot.h"
+
+#include <cstring>
+
+namespace {
+
+RECT EditPlace(HWND table)
+{
+    HWND edit = HWND(SendMessageA(table, TBM_GETEDITWINDOW, 0, 0));
+    RECT place;
+    GetWindowRect(edit, &place);
+    MapWindowPoints(nullptr, table, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+CellGeometry CellRect(HWND table, int column, int row)
+{
+    CellGeometry cell = {column, row};
+    SendMessageA(table, TBM_GETCELLRECT, 0, LPARAM(&cell));
+    return cell;
+}
+
+// The start's own request for the cell's text: no device context, unlike
+// the requests of painting.
+bool IsTextRequest(const Notification& n)
+{
+    return n.code == TBN_GETCELL && n.record.hdc == nullptr;
+}
+
+// The text a notification handed over, as the parent saw it then: the log
+// keeps a copy of the record's own buffer.
+std::string HandedText(const Notification& n)
+{
+    CellRecord* shared = reinterpret_cast<CellRecord*>(SendMessageA(n.window, TBM_GETCELLRECORD, 0, 0));
+    if (!shared || n.record.text == shared->textBuffer)
+        return n.record.textBuffer;
+    return n.record.text;
+}
+
+}  // namespace
+
+class InCell : public EditTest {
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        table = MakeTable({.rows = 20, .columns = 5, .font = font});
+        edit = HWND(Send(table, TBM_GETEDITWINDOW));
+        rowHeight = int(Send(table, TBM_GETROWHEIGHT));
+        ClearLog();
+    }
+    std::string EditText() const { return Text(HWND(Send(table, TBM_GETEDITWINDOW))); }
+    std::vector<Notification> TextRequests() const
+    {
+        std::vector<Notification> found;
+        for (const Notification& n : host->log)
+            if (IsTextRequest(n))
+                found.push_back(n);
+        return found;
+    }
+    // Codes of the editing notifications only, in order.
+    std::vector<int> EditReports() const
+    {
+        std::vector<int> codes;
+        for (const Notification& n : host->log)
+            if (n.code >= TBN_EDITKEY && n.code <= TBN_EDITSTART)
+                codes.push_back(n.code);
+        return codes;
+    }
+    HWND table = nullptr, edit = nullptr;
+    int rowHeight = 0;
+};
+
+TEST_F(InCell, StartOnACellMakesItCurrentAndPlacesTheEditOverIt)
+{
+    EXPECT_EQ(TB_StartEditEx(table, "", "aaaaaaaaaa", "", 0, 3, 5), 1);
+    EXPECT_EQ(Send(table, TBM_GETCURCOL), 3);
+    EXPECT_EQ(Send(table, TBM_GETCURROW), 5);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    CellGeometry cell = CellRect(table, 3, 5);
+    RECT place = EditPlace(table);
+    EXPECT_EQ(place.left, cell.left);
+    EXPECT_EQ(place.top, cell.top);
+    EXPECT_EQ(place.right, cell.right);
+    EXPECT_EQ(place.bottom, cell.bottom);
+
+    auto requests = TextRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].record.column, 3);
+    EXPECT_EQ(requests[0].record.row, 5);
+    EXPECT_EQ(requests[0].record.param1, 1);
+    EXPECT_EQ(requests[0].record.param2, 0);
+    EXPECT_EQ(EditText(), "R5C3");
+    // Once from the focus change, once from the start's own focus message.
+    EXPECT_EQ(EditReports(), (std::vector<int>{TBN_EDITSTART, TBN_EDITSTART}));
+    for (const Notification& n : Sent(TBN_EDITSTART)) {
+        EXPECT_EQ(n.record.row, 5);
+        EXPECT_EQ(n.record.column, 3);
+        EXPECT_EQ(n.window, table);
+    }
+    EXPECT_EQ(Count(TBN_SETFOCUS) + Count(TBN_KILLFOCUS), 0) << "focus stays with the table and its child";
+    EXPECT_EQ(State(table)->highlightSelection, 1);
+}
+
+TEST_F(InCell, StartWithATextDoesNotAskTheParent)
+{
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    EXPECT_EQ(TB_StartEdit(table, "given", nullptr, nullptr, 0), 1);
+    EXPECT_TRUE(TextRequests().empty());
+    EXPECT_EQ(EditText(), "") << "a null mask accepts nothing";
+    EXPECT_EQ(State(table)->highlightSelection, 1);
+    EXPECT_EQ(TB_StartEdit(table, "given", "aaaaaaaaaa", nullptr, 0), 1);
+    EXPECT_EQ(EditText(), "given");
+    EXPECT_EQ(EditReports(), (std::vector<int>{TBN_EDITSTART, TBN_EDITSTART, TBN_EDITEND, TBN_EDITSTART}));
+}
+
+TEST_F(InCell, ReachesTheExportedFunctionsByOrdinal)
+{
+    using StartEx = int(WINAPI*)(HWND, const char*, const char*, const char*, int, int, int);
+    using End = int(WINAPI*)(HWND);
+    HMODULE library = GetModuleHandleA("TQ3220.dll");
+    auto start = reinterpret_cast<StartEx>(GetProcAddress(library, MAKEINTRESOURCEA(12)));
+    auto end = reinterpret_cast<End>(GetProcAddress(library, MAKEINTRESOURCEA(13)));
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(start(table, "x", "a", "", 0, 1, 1), 1);
+    EXPECT_EQ(end(table), 1);
+    EXPECT_EQ(Count(TBN_EDITEND), 1);
+}
+
+struct FirstCharacterCase {
+    int character;
+    DWORD editStyle;
+    const char* expected;
+};
+
+class FirstCharacter : public InCell, public testing::WithParamInterface<FirstCharacterCase> {};
+
+TEST_P(FirstCharacter, IsTypedAfterTheStart)
+{
+    const FirstCharacterCase& c = GetParam();
+    if (c.editStyle)
+        ASSERT_EQ(TB_SetEditClassEx(table, TQ3220_EDIT_CLASS, WS_CHILD | c.editStyle), 1);
+    EXPECT_EQ(TB_StartEdit(table, "ab", "aaaaa", "", c.character), 1);
+    EXPECT_EQ(EditText(), "ab") << "posted, not sent";
+    PumpFor(50);
+    EXPECT_EQ(EditText(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstCharacter, testing::Values(
+    FirstCharacterCase{'x', 0, "abx"},
+    FirstCharacterCase{0, 0, "ab"},
+    FirstCharacterCase{7, 0, "ab"},
+    FirstCharacterCase{0x1E9, 0, "ab"},                 // beyond 255: never printable
+    FirstCharacterCase{'x', TES_SELECTONFOCUS, "x"}));  // replaces the text selected on focus
+
+TEST_F(InCell, StartOnAnotherCellEndsTheRunningEditFirst)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "first", "aaaaaaaaaa", "", 0, 1, 2), 1);
+    Send(edit, WM_CHAR, '!');
+    ClearLog();
+    ASSERT_EQ(TB_StartEditEx(table, "", "aaaaaaaaaa", "", 0, 2, 4), 1);
+    ASSERT_FALSE(host->log.empty());
+    const Notification& end = host->log[0];
+    EXPECT_EQ(end.code, TBN_EDITEND);
+    EXPECT_EQ(end.record.row, 2);
+    EXPECT_EQ(end.record.column, 1);
+    EXPECT_EQ(HandedText(end), "first!");
+    EXPECT_EQ(EditReports(), (std::vector<int>{TBN_EDITEND, TBN_EDITSTART}));
+    EXPECT_EQ(State(table)->editRow, 4);
+    EXPECT_EQ(State(table)->editColumn, 2);
+    EXPECT_EQ(EditText(), "R4C2");
+}
+
+TEST_F(InCell, EndHidesTheEditAndHandsItsTextOver)
+{
+    EXPECT_EQ(TB_EndEdit(table), 1);
+    EXPECT_TRUE(host->log.empty()) << "no edit was running";
+    ASSERT_EQ(TB_StartEditEx(table, "text", "aaaaaaaaaa", "", 0, 0, 3), 1);
+    ClearLog();
+    EXPECT_EQ(TB_EndEdit(table), 1);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    EXPECT_EQ(GetFocus(), table);
+    ASSERT_EQ(Codes(), std::vector<int>{TBN_EDITEND});
+    EXPECT_EQ(HandedText(host->log[0]), "text");
+    EXPECT_EQ(host->log[0].record.row, 3);
+    EXPECT_EQ(host->log[0].record.column, 0);
+}
+
+TEST_F(InCell, OtherChildrenReportThroughTbnCommand)
+{
+    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, table, HMENU(7), GetModuleHandleA(nullptr),
+                                 nullptr);
+    EXPECT_EQ(Send(table, WM_COMMAND, MAKEWPARAM(7, 2), LPARAM(child)), 1);
+    ASSERT_EQ(Codes(), std::vector<int>{TBN_COMMAND});
+    EXPECT_EQ(host->log[0].record.param1, 7);
+    EXPECT_EQ(host->log[0].record.param2, 2);
+    EXPECT_EQ(Send(table, WM_COMMAND, MAKEWPARAM(123, 1024), LPARAM(edit)), 0) << "unknown edit code";
+    EXPECT_EQ(Codes().size(), 1u);
+}
+
+TEST_F(InCell, RowLinesMakeTheEditOnePixelShorter)
+{
+    Send(table, TBM_SETROWLINES, 1);
+    ASSERT_EQ(TB_StartEditEx(table, "x", "a", "", 0, 1, 1), 1);
+    CellGeometry cell = CellRect(table, 1, 1);
+    EXPECT_EQ(EditPlace(table).bottom, cell.bottom - 1);
+    EXPECT_EQ(EditPlace(table).top, cell.top);
+}
+
+// The user's side: typing into the edited cell, an exit key, then a click
+// elsewhere, which ends the edit.
+TEST_F(InCell, UserTypesADateAndLeavesWithEnterAndAClick)
+{
+    host->onNotify = [&](CellRecord& record, int code, HWND) {
+        if (code == TBN_EDITKEY && record.param1 == TEK_RETURN) {
+            EXPECT_EQ(record.row, 2);
+            EXPECT_EQ(record.column, 1);
+        }
+    };
+    ASSERT_EQ(TB_StartEditEx(table, "", "nn/nn/nnnn", "__/__/____", 0, 1, 2), 1);
+    Send(edit, WM_SETTEXT, 0, LPARAM(""));
+    ClearLog();
+    TypeText("12252026");
+    ASSERT_TRUE(PumpUntil([&] { return EditText() == "12/25/2026"; })) << EditText();
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return Count(TBN_EDITKEY) == 1; }));
+    EXPECT_EQ(Sent(TBN_EDITKEY)[0].record.param1, TEK_RETURN);
+    EXPECT_EQ(Count(TBN_EDITCHANGE), 8);
+
+    CellGeometry other = CellRect(table, 0, 6);
+    MovePointer(table, other.left + 5, other.top + 3);
+    PumpFor(50);
+    SendButton(MOUSEEVENTF_LEFTDOWN);
+    SendButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] { return Count(TBN_EDITEND) == 1 && Count(TBN_LBUTTON) >= 2; }));
+    auto end = Sent(TBN_EDITEND)[0];
+    EXPECT_EQ(HandedText(end), "12/25/2026");
+    EXPECT_EQ(end.record.row, 2);
+    EXPECT_EQ(end.record.column, 1);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    EXPECT_EQ(Send(table, TBM_GETCURROW), 6);
+}
+
+TEST_F(InCell, ReplacementEditStartsWithItsOwnMargin)
+{
+    Send(table, TBM_SETTEXTMARGIN, 6);
+    EXPECT_EQ(Edit(edit)->leftMargin, 6);
+    EXPECT_EQ(TB_SetEditClass(table, TQ3220_EDIT_CLASS), 1);
+    EXPECT_FALSE(IsWindow(edit)) << "the old edit is destroyed";
+    HWND replacement = HWND(Send(table, TBM_GETEDITWINDOW));
+    ASSERT_TRUE(IsWindow(replacement));
+    EXPECT_FALSE(IsWindowVisible(replacement));
+    EXPECT_EQ(GetDlgCtrlID(replacement), 123);
+    EXPECT_EQ(GetWindowLongA(replacement, GWL_STYLE), LONG(WS_CHILD | TES_WANTRETURN | TES_WANTTAB));
+    EXPECT_EQ(Edit(replacement)->leftMargin, 1);
+    Send(table, TBM_SETTEXTMARGIN, 6);
+    EXPECT_EQ(Edit(replacement)->leftMargin, 6);
+}
+
+TEST_F(InCell, ReplacingTheClassEndsARunningEdit)
+{
+    ASSERT_EQ(TB_StartEdit(table, "kept", "aaaa", "", 0), 1);
+    ClearLog();
+    EXPECT_EQ(TB_SetEditClass(table, TQ3220_EDIT_CLASS), 1);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "kept");
+}
+
+// The platform's edit control serves as well: it reports focus and changes
+// with the same codes.
+TEST_F(InCell, WorksWithTheStandardEditClass)
+{
+    ASSERT_EQ(TB_SetEditClass(table, "EDIT"), 1);
+    HWND standard = HWND(Send(table, TBM_GETEDITWINDOW));
+    ASSERT_EQ(TB_StartEditEx(table, "", "ignored", "ignored", 0, 2, 3), 1);
+    EXPECT_EQ(Text(standard), "R3C2");
+    EXPECT_EQ(GetFocus(), standard);
+    EXPECT_GE(Count(TBN_EDITSTART), 1);
+    ClearLog();
+    SendMessageA(standard, EM_SETSEL, 0, -1);
+    TypeText("hello");
+    ASSERT_TRUE(PumpUntil([&] { return Text(standard) == "hello"; })) << Text(standard);
+    EXPECT_EQ(Count(TBN_EDITCHANGE), 5);
+    TB_EndEdit(table);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "hello");
+    EXPECT_EQ(Sent(TBN_EDITEND)[0].record.row, 3);
+    EXPECT_EQ(Sent(TBN_EDITEND)[0].record.column, 2);
+}
+
+TEST_F(InCell, MissingEditClassShowsItsMessageBoxAndLeavesNoEdit)
+{
+    MessageBoxWatcher watcher("Msg");
+    EXPECT_EQ(TB_SetEditClass(table, "NoSuchEditClass"), 0);
+    watcher.finish();
+    EXPECT_EQ(watcher.closed(), 1);
+    EXPECT_EQ(watcher.lastText(), "New Edit Class Not Found!");
+    EXPECT_EQ(watcher.lastOwner(), host->window()) << "owned by the table, that is by its top-level window";
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(Send(table, TBM_GETEDITWINDOW), 0);
+
+    // Without an edit nothing starts and nothing breaks.
+    SetFocus(nullptr);
+    EXPECT_EQ(TB_StartEdit(table, "x", "a", "", 'y'), 0);
+    EXPECT_EQ(TB_EndEdit(table), 1);
+    EXPECT_EQ(Count(TBN_EDITSTART) + Count(TBN_EDITEND), 0);
+    EXPECT_EQ(TB_SetEditClass(table, TQ3220_EDIT_CLASS), 1);
+    EXPECT_EQ(TB_StartEdit(table, "x", "a", "", 0), 1);
+}
+
+TEST_F(InCell, ExportedFunctionsRefuseWindowsThatAreNoTables)
+{
+    HWND heading = MakeHeading(0);
+    HWND button = CreateWindowExA(0, "BUTTON", "b", WS_CHILD, 0, 0, 5, 5, host->window(), nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    for (HWND window : {HWND(nullptr), host->window(), heading, button, edit}) {
+        EXPECT_EQ(TB_StartEditEx(window, "x", "a", "", 'y', 0, 0), 0);
+        EXPECT_EQ(TB_StartEdit(window, "x", "a", "", 0), 0);
+        EXPECT_EQ(TB_EndEdit(window), 0);
+        EXPECT_EQ(TB_SetEditClass(window, TQ3220_EDIT_CLASS), 0);
+        EXPECT_EQ(TB_SetEditClassEx(window, TQ3220_EDIT_CLASS, WS_CHILD), 0);
+    }
+    EXPECT_TRUE(IsWindow(edit));
+    EXPECT_TRUE(host->log.empty());
+}
+
+// Cells that cannot be edited: 0, and a running edit has been ended.
+TEST_F(InCell, CellsThatAreNotShownAreNotEdited)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "old", "aaa", "", 0, 0, 0), 1);
+    ClearLog();
+    // A row past the visible ones is not shown: the start fails after the move.
+    int visible = int(Send(table, TBM_GETVISIBLEROWS));
+    Send(table, TBM_SETTOPROW, 0, 0);
+    State(table)->currentRow = visible + 3;
+    EXPECT_EQ(TB_StartEdit(table, "new", "aaa", "", 0), 0);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "old");
+    EXPECT_EQ(State(table)->editRow, 0) << "still the earlier cell";
+    EXPECT_EQ(EditPlace(table).right - EditPlace(table).left, 0);
+    EXPECT_EQ(GetFocus(), edit) << "the parked edit keeps the focus";
+}
+
+TEST_F(InCell, CurrentColumnBeyondTheRightEdgeIsNotEdited)
+{
+    Send(table, TBM_SETCURCOL, 4);
+    ASSERT_GT(State(table)->leftColumn, 0);
+    State(table)->leftColumn = 0;  // scrolled back by the application
+    ASSERT_EQ(State(table)->currentColumn, 4);
+    CellGeometry cell = CellRect(table, 4, 0);
+    RECT client;
+    GetClientRect(table, &client);
+    ASSERT_GE(cell.left, client.right);
+    EXPECT_EQ(TB_StartEdit(table, "x", "a", "", 0), 0);
+    EXPECT_FALSE(IsWindowVisible(edit));
+}
+
+TEST_F(InCell, TablesWithoutCellsAndRefusedMoves)
+{
+    HWND empty = MakeTable({.y = 250});
+    EXPECT_EQ(TB_StartEdit(empty, "x", "a", "", 0), 0);
+    EXPECT_FALSE(IsWindowVisible(HWND(Send(empty, TBM_GETEDITWINDOW))));
+    // Rows and columns out of range are refused by the table: the current cell is edited.
+    Send(table, TBM_SETCURROW, 0, 4);
+    Send(table, TBM_SETCURCOL, 1);
+    EXPECT_EQ(TB_StartEditEx(table, "x", "a", "", 0, 77, 1000), 1);
+    EXPECT_EQ(State(table)->editRow, 4);
+    EXPECT_EQ(State(table)->editColumn, 1);
+}
+
+// The parent may act on the table from inside the editing notifications.
+TEST_F(InCell, ParentMovesTheEditOnTabAndEndsItOnEscape)
+{
+    host->onNotify = [&](CellRecord& record, int code, HWND) {
+        if (code != TBN_EDITKEY)
+            return;
+        if (record.param1 == TEK_TAB)
+            TB_StartEditEx(table, "", "aaaaaaaaaa", "", 0, record.column + 1, record.row);
+        else if (record.param1 == TEK_ESCAPE)
+            TB_EndEdit(table);
+    };
+    ASSERT_EQ(TB_StartEditEx(table, "", "aaaaaaaaaa", "", 0, 0, 1), 1);
+    ClearLog();
+    PressKey(VK_TAB);
+    ASSERT_TRUE(PumpUntil([&] { return Count(TBN_EDITEND) == 1; }));
+    EXPECT_EQ(Sent(TBN_EDITEND)[0].record.column, 0);
+    EXPECT_EQ(State(table)->editColumn, 1);
+    EXPECT_EQ(EditText(), "R1C1");
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return Count(TBN_EDITEND) == 2; }));
+    EXPECT_EQ(Sent(TBN_EDITEND)[1].record.column, 1);
+    EXPECT_EQ(GetFocus(), table);
+    EXPECT_FALSE(IsWindowVisible(edit));
+}
+
+TEST_F(InCell, ParentRestartingInsideTheEndOfAMoveGetsOneEnd)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "a", "aaaa", "", 0, 0, 0), 1);
+    ClearLog();
+    host->onNotify = [&](CellRecord&, int code, HWND) {
+        if (code == TBN_EDITEND)
+            TB_StartEditEx(table, "b", "aaaa", "", 0, 2, 2);
+    };
+    EXPECT_EQ(TB_StartEditEx(table, "c", "aaaa", "", 0, 1, 1), 1);
+    host->onNotify = nullptr;
+    EXPECT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(State(table)->editColumn, 1) << "the outer start is the last word";
+    EXPECT_EQ(EditText(), "c");
+    EXPECT_EQ(GetFocus(), edit);
+}
+
+TEST_F(InCell, ParentRestartingInsideTheEndOfAFocusLossKeepsEditing)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "a", "aaaa", "", 0, 0, 0), 1);
+    int restarts = 0;
+    host->onNotify = [&](CellRecord&, int code, HWND) {
+        if (code == TBN_EDITEND && restarts++ == 0)
+            TB_StartEditEx(table, "b", "aaaa", "", 0, 0, 3);
+    };
+    TB_EndEdit(table);
+    Pump();
+    host->onNotify = nullptr;
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ(State(table)->editRow, 3);
+    EXPECT_EQ(EditText(), "b");
+}
+
+class DestroyedDuringEdit : public InCell, public testing::WithParamInterface<int> {};
+
+TEST_P(DestroyedDuringEdit, StopsTheExportedFunctions)
+{
+    const int code = GetParam();
+    ASSERT_EQ(TB_StartEditEx(table, "a", "aaaa", "", 0, 0, 0), 1);
+    host->onNotify = [&](CellRecord&, int sent, HWND) {
+        if (sent == code && IsWindow(table))
+            DestroyWindow(table);
+    };
+    // Moving the edit ends it (TBN_EDITEND), then asks for the new cell's text.
+    EXPECT_EQ(TB_StartEditEx(table, "", "aaaa", "", 0, 1, 2), 0);
+    host->onNotify = nullptr;
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(TB_EndEdit(table), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DestroyedDuringEdit, testing::Values(TBN_EDITEND, TBN_GETCELL, TBN_EDITSTART,
+                                                                    TBN_ROWCHANGED));
+
+TEST_F(InCell, DestroyingTheTableEndsTheEditWithItsText)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "unsaved", "aaaaaaaaaa", "", 0, 1, 1), 1);
+    ClearLog();
+    DestroyWindow(table);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "unsaved");
+}
+
+TEST_F(InCell, EndOfEditWritesWhereTheParentRepointedTheText)
+{
+    static char own[300];
+    strcpy(own, "before");
+    ASSERT_EQ(TB_StartEdit(table, "edited", "aaaaaaaaaa", "", 0), 1);
+    CellRecord* record = Record(table);
+    record->text = own;
+    TB_EndEdit(table);
+    EXPECT_STREQ(own, "edited");
+
+    record->text = nullptr;  // a parent that left no buffer at all
+    ASSERT_EQ(TB_StartEdit(table, "again", "aaaaaaaaaa", "", 0), 1);
+    TB_EndEdit(table);
+    EXPECT_EQ(record->text, record->textBuffer);
+    EXPECT_STREQ(record->textBuffer, "again");
+}
+
+TEST_F(InCell, LongEditTextsAreHandedOverWhole)
+{
+    std::string mask(256, 'a'), text(256, 'w');
+    ASSERT_EQ(TB_StartEdit(table, text.c_str(), mask.c_str(), "", 0), 1);
+    ClearLog();
+    TB_EndEdit(table);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), text);
+
+    static char own[300];
+    strcpy(own, "stale text of another cell");
+    ASSERT_EQ(TB_StartEdit(table, text.c_str(), mask.c_str(), "", 0), 1);
+    Record(table)->text = own;
+    TB_EndEdit(table);
+    EXPECT_STREQ(own, "") << "too long for the parent's buffer: given as empty, never as stale";
+    Record(table)->text = Record(table)->textBuffer;
+}
+
+TEST_F(InCell, BestFitEndsARunningEdit)
+{
+    ASSERT_EQ(TB_StartEdit(table, "fit", "aaa", "", 0), 1);
+    ClearLog();
+    TB_BestFit(table, 0, 1, nullptr);
+    ASSERT_GE(host->log.size(), 1u);
+    EXPECT_EQ(host->log[0].code, TBN_EDITEND);
+    EXPECT_NE(GetFocus(), edit);
+}
+
+// A masked date cell being edited: the prompt shows gray in the cell's blank
+// positions, the typed digits in the text colour.
+TEST_F(InCell, SnapshotOfAnEditInAMaskedDateCell)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "", "nn/nn/nnnn", "__/__/____", 0, 1, 2), 1);
+    Send(edit, WM_SETTEXT, 0, LPARAM(""));
+    TypeText("0704");
+    ASSERT_TRUE(PumpUntil([&] { return EditText() == "07/04"; })) << EditText();
+    UpdateWindow(host->window());
+    UpdateWindow(edit);
+    Pump();
+    EXPECT_TRUE(WriteSnapshot(host->window(), "incell_date_edit"));
+
+    Pixels pixels(edit);
+    int margin = Edit(edit)->leftMargin;
+    RECT typed = {margin, 0, margin + Width("07/04"), pixels.height()};
+    RECT blank = {typed.right + 1, 0, margin + Width("07/04/____"), pixels.height()};  // right of the caret
+    EXPECT_GT(pixels.CountColor(typed, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_EQ(pixels.CountColor(typed, GetSysColor(COLOR_GRAYTEXT)), 0);
+    EXPECT_GT(pixels.CountColor(blank, GetSysColor(COLOR_GRAYTEXT)), 0);
+    EXPECT_EQ(pixels.CountColor(blank, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_EQ(CaretPos().x, margin + Width("07/04"));
+}
