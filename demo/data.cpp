@@ -1,14 +1,35 @@
 #include "data.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 
 // Columns, left to right: order number, status, paid, customer, city, country,
-// product, quantity, unit price, total, order date, sales representative.
-enum Column { Number, Status, Paid, Customer, City, Country, Product, Quantity, UnitPrice, Total, Date, SalesRep };
+// product, product code, quantity, unit price, total, order date, sales representative.
+enum Column {
+    Number, Status, Paid, Customer, City, Country, Product, Code, Quantity, UnitPrice, Total, Date, SalesRep
+};
+
+static_assert(Date == OrderDateColumn, "the date column");
 
 const OrderColumn OrderColumns[OrderColumnCount] = {
-    {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {5, 2}, {10, 2}, {11, 2}, {12, 0}, {11, 0},
+    {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {9, 0}, {5, 2}, {10, 2}, {11, 2}, {12, 0}, {11, 0},
 };
+
+// The edited columns, left to right: an upper-case product code, the unit
+// price and the order date.
+static const struct { Column column; EditFormat format; } Editable[] = {
+    {Code, {"AAA-nnn", "___-___"}},
+    {UnitPrice, {"NNNNNNNN", ""}},
+    {Date, {"nn/nn/nnnn", "__/__/____"}},
+};
+constexpr int EditableCount = int(sizeof Editable / sizeof Editable[0]);
+
+// Edited cells by row and column, over the generated ones, and the edited
+// unit prices in cents by row.
+static std::map<std::pair<int, int>, std::string> editedCells;
+static std::map<int, long long> editedPrices;
 
 static const char* const FirstNames[] = {"Anna", "Ben", "Clara", "David", "Elena", "Farid", "Greta", "Hugo",
                                          "Ines", "Jonas", "Karin", "Luis", "Maya", "Niklas", "Olga", "Pedro"};
@@ -21,11 +42,11 @@ static const struct { const char* city; const char* country; } Places[] = {
     {"Milan", "Italy"},           {"Oslo", "Norway"},       {"Prague", "Czechia"},     {"Vienna", "Austria"},
     {"Warsaw", "Poland"},         {"Zagreb", "Croatia"},
 };
-static const struct { const char* name; int cents; } Products[] = {
-    {"Desk lamp, brass", 4990},       {"Office chair", 18900},     {"Standing desk", 54900},
-    {"Monitor arm", 8950},            {"Keyboard, compact", 6900}, {"Notebook, A5 ruled", 450},
-    {"Fountain pen", 3200},           {"Filing cabinet", 21900},   {"Whiteboard 120x90", 11900},
-    {"Cable tray", 2490},             {"Headset, wireless", 12900}, {"Paper, 500 sheets", 599},
+static const struct { const char* name; int cents; const char* code; } Products[] = {
+    {"Desk lamp, brass", 4990, "LMP"},       {"Office chair", 18900, "CHR"},      {"Standing desk", 54900, "DSK"},
+    {"Monitor arm", 8950, "ARM"},            {"Keyboard, compact", 6900, "KBD"},  {"Notebook, A5 ruled", 450, "NTB"},
+    {"Fountain pen", 3200, "PEN"},           {"Filing cabinet", 21900, "CAB"},    {"Whiteboard 120x90", 11900, "WBD"},
+    {"Cable tray", 2490, "TRY"},             {"Headset, wireless", 12900, "HDS"}, {"Paper, 500 sheets", 599, "PPR"},
 };
 static const char* const SalesReps[] = {"T. Becker", "S. Laine", "M. Ortega", "R. Sato", "J. Walsh", "K. Meyer"};
 
@@ -66,7 +87,7 @@ static void FormatOrderDate(char* out, int size, int row)
     int day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
     int month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
     int year = yearOfEra + era * 400 + (month <= 2);
-    snprintf(out, size, "%04d-%02d-%02d", year, month, day);
+    snprintf(out, size, "%02d/%02d/%04d", month, day, year);
 }
 
 void FormatGrouped(char* out, int size, long long value)
@@ -141,8 +162,8 @@ void DeleteStatusMarks()
 }
 
 static const char* const ColumnTitles[OrderColumnCount] = {
-    "Order", "Status", "Paid", "Customer", "City", "Country", "Product", "Qty", "Unit price", "Total", "Date",
-    "Sales rep",
+    "Order", "Status", "Paid", "Customer", "City", "Country", "Product", "Code", "Qty", "Unit price", "Total",
+    "Date", "Sales rep",
 };
 
 void DescribeHeadingCell(CellRecord& cell, bool rowHeading)
@@ -153,6 +174,58 @@ void DescribeHeadingCell(CellRecord& cell, bool rowHeading)
     } else if (cell.column >= 0 && cell.column < OrderColumnCount) {
         lstrcpynA(cell.text, ColumnTitles[cell.column], sizeof cell.textBuffer);
     }
+}
+
+static const std::string* EditedText(int row, int column)
+{
+    auto found = editedCells.find({row, column});
+    return found == editedCells.end() ? nullptr : &found->second;
+}
+
+static long long UnitCents(int row, int generated)
+{
+    auto found = editedPrices.find(row);
+    return found == editedPrices.end() ? generated : found->second;
+}
+
+const EditFormat* EditFormatOf(int column)
+{
+    for (const auto& editable : Editable)
+        if (editable.column == column)
+            return &editable.format;
+    return nullptr;
+}
+
+int NextEditableColumn(int column, int step, bool* wrapped)
+{
+    int index = 0;
+    while (index < EditableCount && Editable[index].column != column)
+        ++index;
+    if (index == EditableCount)
+        index = step > 0 ? -1 : EditableCount;  // from a column that is not edited
+    index += step;
+    *wrapped = index < 0 || index >= EditableCount;
+    return Editable[(index + EditableCount) % EditableCount].column;
+}
+
+void KeepEditedCell(int row, int column, const char* text)
+{
+    if (!EditFormatOf(column))
+        return;
+    if (column == UnitPrice) {
+        // Kept as an amount with grouping, like the generated prices.
+        char* end = nullptr;
+        double amount = strtod(text, &end);
+        if (end == text || amount < 0)
+            return;  // nothing that reads as an amount: the old price stays
+        long long cents = (long long)(amount * 100 + 0.5);
+        char formatted[64];
+        FormatMoney(formatted, sizeof formatted, cents);
+        editedPrices[row] = cents;
+        editedCells[{row, column}] = formatted;
+        return;
+    }
+    editedCells[{row, column}] = text;
 }
 
 void DescribeOrderCell(CellRecord& cell)
@@ -170,6 +243,13 @@ void DescribeOrderCell(CellRecord& cell)
         cell.backColor = RGB(243, 246, 250);
     if (status == Cancelled && !cell.param1)
         cell.textColor = RGB(128, 128, 128);
+
+    // What the user kept. Asked for by the edit, a price's grouping commas
+    // are dropped by the edit's mask.
+    if (const std::string* edited = EditedText(row, cell.column)) {
+        snprintf(text, size, "%s", edited->c_str());
+        return;
+    }
 
     switch (Column(cell.column)) {
     case Number:
@@ -196,6 +276,9 @@ void DescribeOrderCell(CellRecord& cell)
     case Product:
         snprintf(text, size, "%s", product.name);
         break;
+    case Code:
+        snprintf(text, size, "%s-%03u", product.code, 100 + Pick(row, 8, 900));
+        break;
     case Quantity:
         snprintf(text, size, "%d", QuantityOf(row));
         break;
@@ -203,7 +286,7 @@ void DescribeOrderCell(CellRecord& cell)
         FormatMoney(text, size, product.cents);
         break;
     case Total:
-        FormatMoney(text, size, (long long)product.cents * QuantityOf(row));
+        FormatMoney(text, size, UnitCents(row, product.cents) * QuantityOf(row));
         break;
     case Date:
         FormatOrderDate(text, size, row);

@@ -5,7 +5,8 @@
 #include "tq3220.h"
 
 constexpr int OrderCount = 1000000;
-constexpr int OrderColumnCount = 12;
+constexpr int OrderColumnCount = 13;
+constexpr int OrderDateColumn = 11;
 
 // Width in average characters and text alignment of a column.
 struct OrderColumn {
@@ -20,11 +21,26 @@ void CreateStatusMarks(HDC screen, int cellHeight);
 void DeleteStatusMarks();
 
 // Answers TBN_GETCELL: writes the text and decorations of cell.row, cell.column.
+// Cells the user has edited show the kept text.
 void DescribeOrderCell(CellRecord& cell);
 
 // Answers a heading's TBN_GETCELL: the column's title, or the order number of
 // the row in the row heading.
 void DescribeHeadingCell(CellRecord& cell, bool rowHeading);
+
+// The columns a user may edit in place, with the mask and prompt of the edit.
+struct EditFormat {
+    const char* mask;
+    const char* prompt;
+};
+const EditFormat* EditFormatOf(int column);  // null for a column that is not edited
+
+// The next editable column after (step 1) or before (step -1) the column,
+// wrapping around; `wrapped` tells whether it went past the row's end.
+int NextEditableColumn(int column, int step, bool* wrapped);
+
+// Keeps an edited cell's text over the generated value.
+void KeepEditedCell(int row, int column, const char* text);
 
 // "1,234,567"
 void FormatGrouped(char* out, int size, long long value);

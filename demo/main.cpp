@@ -8,6 +8,9 @@
 //
 // The table stores nothing: it asks this window for every cell it paints
 // (TBN_GETCELL) and the answers are computed from the row number (data.cpp).
+// The product code, unit price and date cells are edited in place: Enter, F2
+// or a double click starts an edit, Tab and Shift+Tab move it across, Up,
+// Down and Enter move it down the rows, Escape drops the typed text.
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +37,7 @@ struct Demo {
     CellRecord* cell = nullptr;  // the library's one notification record
     HFONT font = nullptr;
     HPEN gridPen = nullptr;
+    bool discardEdit = false;  // Escape: the next TBN_EDITEND keeps nothing
 };
 static Demo demo;
 
@@ -55,12 +59,13 @@ static void SetUpTable(HWND table)
         SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
     SendMessageA(table, TBM_SETFILLLAST, 1, 0);
 
-    // Light grid lines between rows and columns, the whole current row highlighted.
+    // Light grid lines between rows and columns, the current cell highlighted.
     SendMessageA(table, TBM_SETROWLINES, 1, 0);
     SendMessageA(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
     SendMessageA(table, TBM_SETLINEPEN, 1, LPARAM(demo.gridPen));
-    SendMessageA(table, TBM_SETROWSELECT, 1, 0);
     SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
+    // The edit's text lines up with the cells' text.
+    SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
 
     int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
     HDC screen = GetDC(nullptr);
@@ -127,12 +132,77 @@ static bool OnCreate(HWND frame)
     return SetUpHeadings(frame);
 }
 
+// Edits an editable cell; the edit asks for the cell's text itself.
+static bool StartCellEdit(int column, int row)
+{
+    const EditFormat* format = EditFormatOf(column);
+    if (!format || row < 0 || row >= OrderCount)
+        return false;
+    return TB_StartEditEx(demo.table, "", format->mask, format->prompt, 0, column, row) != 0;
+}
+
+// An exit key moves the edit the way a spreadsheet does, or ends it.
+static void OnEditKey(int key, int column, int row)
+{
+    bool wrapped = false;
+    int next;
+    switch (key) {
+    case TEK_TAB:
+        next = NextEditableColumn(column, 1, &wrapped);
+        if (StartCellEdit(next, wrapped ? row + 1 : row))
+            return;
+        break;
+    case TEK_BACKTAB:
+        next = NextEditableColumn(column, -1, &wrapped);
+        if (StartCellEdit(next, wrapped ? row - 1 : row))
+            return;
+        break;
+    case TEK_UP:
+        if (StartCellEdit(column, row - 1))
+            return;
+        break;
+    case TEK_DOWN:
+    case TEK_RETURN:
+        if (StartCellEdit(column, row + 1))
+            return;
+        break;
+    case TEK_ESCAPE:
+        demo.discardEdit = true;
+        break;
+    case TEK_PAGEUP:
+    case TEK_PAGEDOWN:
+        break;
+    default:
+        return;  // function keys: go on editing
+    }
+    TB_EndEdit(demo.table);
+}
+
+static void OnEditEnd(const CellRecord& cell)
+{
+    if (!demo.discardEdit)
+        KeepEditedCell(cell.row, cell.column, cell.text);
+    demo.discardEdit = false;
+    // The table leaves the cell under the edit to the application: paint the
+    // row now, the total included.
+    SendMessageA(demo.table, TBM_REDRAWROW, 0, cell.row);
+}
+
 // Every notification points at the same record; the code comes in the high word.
 static LRESULT OnTableNotification(HWND frame, int code)
 {
+    const CellRecord& cell = *demo.cell;
     switch (code) {
     case TBN_GETCELL:     DescribeOrderCell(*demo.cell); break;
-    case TBN_ROWCHANGED:  ShowCurrentOrder(frame, demo.cell->row); break;
+    case TBN_ROWCHANGED:  ShowCurrentOrder(frame, cell.row); break;
+    case TBN_ENTER:
+    case TBN_DBLCLK:      StartCellEdit(cell.column, cell.row); break;
+    case TBN_KEY:
+        if (cell.param1 == -VK_F2)
+            StartCellEdit(cell.column, cell.row);
+        break;
+    case TBN_EDITKEY:     OnEditKey(cell.param1, cell.column, cell.row); break;
+    case TBN_EDITEND:     OnEditEnd(cell); break;
     }
     return 0;
 }
@@ -197,12 +267,15 @@ static void PumpPendingMessages()
     }
 }
 
-// Shows the window, lets every pending paint run, then saves the client area.
+// Shows the window with the date of the third order being edited, lets every
+// pending paint run, then saves the client area.
 static int SaveSnapshot(HWND frame, const char* path)
 {
     // At the screen's corner: only what lies on the screen is painted.
     SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(frame, SW_SHOW);
+    PumpPendingMessages();
+    StartCellEdit(OrderDateColumn, 2);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpPendingMessages();
     bool written = WriteWindowPng(frame, path);
