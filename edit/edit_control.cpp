@@ -32,11 +32,6 @@ EditState* LookUpEdit(HWND window)
     return static_cast<EditState*>(LookUpRecord(editLookup, window, EditAddressWord));
 }
 
-int TextLength(const EditState* edit)
-{
-    return int(strnlen(edit->text, MaxEditText));
-}
-
 bool KeyDown(int key)
 {
     return (GetAsyncKeyState(key) & 0x8000) != 0;
@@ -141,8 +136,8 @@ LRESULT SetMask(EditState* edit, const char* mask)
         return 0;
     edit->maxLength = int(strlen(edit->mask));
     RebuildText(edit);
-    if (edit->caret > TextLength(edit))
-        edit->caret = TextLength(edit);
+    if (edit->caret > EditTextLength(edit))
+        edit->caret = EditTextLength(edit);
     Invalidate(edit, true);
     return 1;
 }
@@ -171,7 +166,7 @@ LRESULT OnSetFocus(EditState* edit)
     ShowCaret(window);
     edit->selStart = -1;
     edit->selActive = 0;
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     if (length > 0 && (GetWindowLongA(window, GWL_STYLE) & TES_SELECTONFOCUS)) {
         edit->caret = length;
         edit->selStart = 0;
@@ -267,7 +262,7 @@ LRESULT OnKeyDown(EditState* edit, WPARAM key, LPARAM details)
         Notify(edit, TEN_EXITKEY);
         return 0;
     }
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     switch (key) {
     case VK_END:   MoveCaret(edit, length); break;
     case VK_HOME:  MoveCaret(edit, 0); break;

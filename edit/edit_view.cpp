@@ -1,5 +1,6 @@
 // Painting, caret placement and hit testing of the edit control.
 #include "edit_view.h"
+#include "mask.h"
 
 #include <cstring>
 
@@ -8,7 +9,7 @@ namespace {
 // A window DC with the edit's font selected (only a font that is set).
 class EditDC {
 public:
-    explicit EditDC(EditState* edit) : window_(EditWindow(edit)), dc_(GetDC(window_))
+    explicit EditDC(EditState* edit) : window_(edit->window), dc_(GetDC(window_))
     {
         if (edit->font)
             old_ = SelectObject(dc_, edit->font);
@@ -36,11 +37,6 @@ int PrefixWidth(HDC dc, const char* text, int count)
     SIZE size = {};
     GetTextExtentPointA(dc, text, count, &size);
     return size.cx;
-}
-
-int TextLength(const EditState* edit)
-{
-    return int(strnlen(edit->text, MaxEditText));
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ int EditHitTest(EditState* edit, int x)
         MessageBoxA(nullptr, "equal 0000", "Msg", MB_OK);
         return 0;
     }
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     int k = x / edit->avgCharWidth;
     if (k > length)
         k = length;
@@ -101,7 +97,7 @@ int EditHitTest(EditState* edit, int x)
 
 void PaintEdit(EditState* edit)
 {
-    HWND window = EditWindow(edit);
+    HWND window = edit->window;
     ValidateRect(window, nullptr);
     HideCaret(window);
     EditDC dc(edit);
@@ -114,7 +110,7 @@ void PaintEdit(EditState* edit)
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, "", 0, nullptr);
 
     int top = client.bottom - (client.bottom + edit->fontHeight) / 2;
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     int promptLength = edit->hasPrompt ? int(strnlen(edit->prompt, MaxEditText)) : 0;
     int count = length > promptLength ? length : promptLength;
     char shown[EditTextSize];

@@ -4,8 +4,6 @@
 #include <windows.h>
 #include "edit_state.h"
 
-inline HWND EditWindow(const EditState* edit) { return edit->window; }
-
 // Reads tmHeight and tmAveCharWidth of the edit's font into the record.
 void MeasureEditFont(EditState* edit);
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-int TextLength(const EditState* edit)
-{
-    return int(strnlen(edit->text, MaxEditText));
-}
-
 // Positions at or beyond the end of the mask count as literals.
 bool IsClassPosition(const EditState* edit, int position)
 {
@@ -28,7 +23,7 @@ int FieldEnd(const EditState* edit, int position)
 
 void StoreAt(EditState* edit, int position, char character)
 {
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     edit->text[position] = character;
     if (position == length)
         edit->text[length + 1] = '\0';
@@ -54,7 +49,7 @@ void TypeCharacter(EditState* edit, int code)
     if (result.verdict == MaskVerdict::Reject)
         return;
 
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     int caret = edit->caret;
     if (caret < length) {
         int last = FieldEnd(edit, caret);
@@ -77,7 +72,7 @@ void TypeCharacter(EditState* edit, int code)
 void DeleteAt(EditState* edit, int position)
 {
     bool backward = position < edit->caret;
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     while (!IsClassPosition(edit, position)) {
         if (backward) {
             if (position == 0)
@@ -152,6 +147,11 @@ bool IsPrintable(int code)
 
 }  // namespace
 
+int EditTextLength(const EditState* edit)
+{
+    return int(strnlen(edit->text, MaxEditText));
+}
+
 bool IsMaskClassLetter(char maskCharacter)
 {
     return maskCharacter != '\0' && strchr("AaBbLlNn", maskCharacter) != nullptr;
@@ -199,14 +199,14 @@ void DeleteSelection(EditState* edit)
     edit->selActive = 0;
     edit->caret = start;
     edit->selStart = -1;
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     if (edit->caret > length)
         edit->caret = length;
 }
 
 void BuildSelectionText(const EditState* edit, char* out)
 {
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     int promptLength = int(strnlen(edit->prompt, MaxEditText));
     int start = edit->selStart < 0 ? 0 : edit->selStart;
     int end = edit->selEnd > MaxEditText ? MaxEditText : edit->selEnd;
@@ -231,7 +231,7 @@ void RebuildText(EditState* edit)
     edit->caret = 0;
     for (const char* c = old; *c; ++c)
         ApplyCharacter(edit, static_cast<unsigned char>(*c));
-    int length = TextLength(edit);
+    int length = EditTextLength(edit);
     if (edit->caret > length)
         edit->caret = edit->paintedCaret = length;
 }

@@ -26,6 +26,9 @@ constexpr int PasteCode = -45;
 // The most characters of a clipboard text a paste looks at.
 constexpr int MaxPasteText = 99;
 
+// Length of the edit's text (at most MaxEditText).
+int EditTextLength(const EditState* edit);
+
 bool IsMaskClassLetter(char maskCharacter);
 MaskClassification ClassifyMaskCharacter(char maskCharacter, int code);
 
