@@ -11,8 +11,6 @@ enum Column {
     Number, Status, Paid, Customer, City, Country, Product, Code, Quantity, UnitPrice, Total, Date, SalesRep
 };
 
-static_assert(Date == OrderDateColumn, "the date column");
-
 const OrderColumn OrderColumns[OrderColumnCount] = {
     {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {9, 0}, {5, 2}, {10, 2}, {11, 2}, {12, 0}, {11, 0},
 };

@@ -6,7 +6,6 @@
 
 constexpr int OrderCount = 1000000;
 constexpr int OrderColumnCount = 13;
-constexpr int OrderDateColumn = 11;
 
 // Width in average characters and text alignment of a column.
 struct OrderColumn {

@@ -267,7 +267,7 @@ static void PumpPendingMessages()
     }
 }
 
-// Shows the window with the date of the third order being edited, lets every
+// Shows the window with the product code of the third order being edited, lets every
 // pending paint run, then saves the client area.
 static int SaveSnapshot(HWND frame, const char* path)
 {
@@ -275,7 +275,8 @@ static int SaveSnapshot(HWND frame, const char* path)
     SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(frame, SW_SHOW);
     PumpPendingMessages();
-    StartCellEdit(OrderDateColumn, 2);
+    bool wrapped;
+    StartCellEdit(NextEditableColumn(-1, 1, &wrapped), 2);  // the first edited column, in view
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpPendingMessages();
     bool written = WriteWindowPng(frame, path);
