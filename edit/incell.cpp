@@ -43,6 +43,14 @@ void ReadEditText(TableState* table)
         record.text[0] = '\0';
 }
 
+// Marks the table's client area as painted. Only the table's own: for a
+// table without WS_CLIPCHILDREN a plain ValidateRect also validates the
+// edit child shown over it, which then never paints.
+void ValidateTable(TableState* table)
+{
+    RedrawWindow(table->window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
 bool NotifyEditCell(TableState* table, int code)
 {
     g_cellRecord.row = table->editRow;
@@ -62,7 +70,7 @@ bool EndEditForNewStart(TableState* table)
     if (!alive)
         return false;
     SetWindowPos(table->editWindow, nullptr, 0, 0, 0, 0, SWP_NOZORDER);
-    ValidateRect(table->window, nullptr);
+    ValidateTable(table);
     return true;
 }
 
@@ -148,7 +156,7 @@ int StartEdit(TableState* table, std::string text, const std::string& mask, cons
     // or over a text selected on focus.
     if (IsPrintableCode(firstCharacter))
         PostMessageA(edit, WM_CHAR, WPARAM(firstCharacter), 0);
-    ValidateRect(window, nullptr);
+    ValidateTable(table);
     SetFocus(edit);
     if (TableDead(table))
         return 0;
@@ -191,7 +199,7 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
         break;
     case TEN_KILLFOCUS:
         ShowWindow(table->editWindow, SW_HIDE);
-        ValidateRect(table->window, nullptr);
+        ValidateTable(table);
         ReadEditText(table);
         notification = TBN_EDITEND;
         break;
@@ -203,6 +211,17 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
     }
     NotifyEditCell(table, notification);
     return 1;
+}
+
+void ClipOutEditChild(TableState* table, HDC dc)
+{
+    HWND edit = table->editWindow;
+    if (!edit || !(GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE))
+        return;
+    RECT place;
+    GetWindowRect(edit, &place);
+    MapWindowPoints(nullptr, table->window, reinterpret_cast<POINT*>(&place), 2);
+    ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
 }
 
 void EndEditOfDestroyedTable(TableState* table)

@@ -18,3 +18,8 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam);
 // A table being destroyed ends its running edit, so that the parent hears
 // TBN_EDITEND with the text, as for any other loss of the focus.
 void EndEditOfDestroyedTable(TableState* table);
+
+// Keeps the table's painting off its edit child while the edit is shown: the
+// table does not clip its children, and a repaint of the table alone would
+// draw over the edit.
+void ClipOutEditChild(TableState* table, HDC dc);

@@ -1,6 +1,7 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
 #include "draw.h"
+#include "../edit/incell.h"
 #include "lookup.h"
 #include "notify.h"
 
@@ -11,6 +12,7 @@ static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
     if (table->font)
         SelectObject(dc, table->font);
     GetClientRect(table->window, client);
+    ClipOutEditChild(table, dc);
     return dc;
 }
 
@@ -128,6 +130,7 @@ static bool CanShiftPicture(const TableState* table)
 static void RepaintChangedRows(TableState* table)
 {
     HDC dc = GetTableDC(table);
+    ClipOutEditChild(table, dc);
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
@@ -184,6 +187,7 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     if (row < table->topRow || row > table->topRow + table->visibleRows || row >= table->rowCount)
         return 0;
     HDC dc = GetTableDC(table);
+    ClipOutEditChild(table, dc);
     RECT client;
     GetClientRect(table->window, &client);
     PaintRowInView(table, dc, client, row, column);

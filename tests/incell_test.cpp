@@ -531,3 +531,26 @@ TEST_F(InCell, SnapshotOfAnEditInAMaskedDateCell)
     EXPECT_EQ(pixels.CountColor(blank, GetSysColor(COLOR_WINDOWTEXT)), 0);
     EXPECT_EQ(CaretPos().x, margin + Width("07/04"));
 }
+
+// The table does not clip its children: neither its own paints nor a row
+// repainted at once may leave the edit showing the cell beneath it.
+TEST_F(InCell, EditShowsOverTheTablesPaints)
+{
+    SetFocus(table);
+    Pump();
+    ASSERT_EQ(TB_StartEditEx(table, "0704", "nn/nn/nnnn", "__/__/____", 0, 2, 2), 1);
+    int margin = Edit(edit)->leftMargin;
+    auto promptShown = [&] {
+        Pixels pixels(edit);
+        RECT blank = {margin + Width("07/04") + 1, 0, margin + Width("07/04/____"), pixels.height()};
+        return pixels.CountColor(blank, GetSysColor(COLOR_GRAYTEXT)) > 0;
+    };
+    Pump();
+    EXPECT_TRUE(promptShown()) << "the start left the edit unpainted";
+    Send(table, TBM_REDRAWROW, 0, 2);
+    EXPECT_TRUE(promptShown()) << "the row was drawn over the edit";
+    RECT corner = {0, 0, 5, 5};
+    InvalidateRect(table, &corner, FALSE);  // any repaint of the table is a full one
+    UpdateWindow(table);
+    EXPECT_TRUE(promptShown()) << "the table's paint was drawn over the edit";
+}
