@@ -20,6 +20,10 @@ constexpr int EditTextExchange = 250;
 // the same edit a second time.
 TableState* endingTable;
 
+// The table whose hidden edit is handing a focus it was given back to the
+// table: that brief focus is no edit and reports nothing.
+TableState* refocusingTable;
+
 bool EditRunning(const TableState* table)
 {
     return table->editWindow && GetFocus() == table->editWindow;
@@ -195,9 +199,21 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
         notification = TBN_EDITKEY;
         break;
     case TEN_SETFOCUS:
+        if (!(GetWindowLongA(table->editWindow, GWL_STYLE) & WS_VISIBLE)) {
+            // Only a start shows the edit. A dialog that restores the focus
+            // it saved before an edit ended gives it to the hidden edit:
+            // the table takes it, and the parent hears nothing.
+            TableState* outer = refocusingTable;
+            refocusingTable = table;
+            SetFocus(table->window);
+            refocusingTable = outer;
+            return 1;
+        }
         notification = TBN_EDITSTART;
         break;
     case TEN_KILLFOCUS:
+        if (refocusingTable == table)
+            return 1;
         ShowWindow(table->editWindow, SW_HIDE);
         ValidateTable(table);
         ReadEditText(table);

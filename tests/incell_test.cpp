@@ -205,6 +205,21 @@ TEST_F(InCell, OtherChildrenReportThroughTbnCommand)
     EXPECT_EQ(Codes().size(), 1u);
 }
 
+// A dialog gives the focus back to the control that had it when the dialog
+// was deactivated: after an edit has ended, that is the hidden edit.
+TEST_F(InCell, FocusGivenToTheHiddenEditGoesToTheTable)
+{
+    ASSERT_EQ(TB_StartEditEx(table, "abc", "aaaa", "", 0, 1, 1), 1);
+    TB_EndEdit(table);
+    ClearLog();
+    SetFocus(edit);
+    EXPECT_EQ(GetFocus(), table);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    EXPECT_TRUE(host->log.empty()) << "neither a start nor a second end of the edit";
+    EXPECT_EQ(TB_StartEditEx(table, "abc", "aaaa", "", 0, 1, 1), 1);
+    EXPECT_EQ(GetFocus(), edit);
+}
+
 TEST_F(InCell, RowLinesMakeTheEditOnePixelShorter)
 {
     Send(table, TBM_SETROWLINES, 1);
