@@ -60,14 +60,9 @@ static INT_PTR CALLBACK BestFitDialog(HWND dialog, UINT message, WPARAM wParam, 
     case WM_COMMAND:
         if (HIWORD(wParam) == TBN_GETCELL)
             AnswerCell(RecordOf(lParam));
-        else if (LOWORD(wParam) == IDCANCEL) {
-            cancelled = 1;
-            EndDialog(dialog, 0);
-        }
         return TRUE;
-    case WM_CLOSE:
+    case WM_CLOSE: /* also the Cancel button: a scan still running stops at its next row */
         cancelled = 1;
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;

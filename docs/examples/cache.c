@@ -29,9 +29,7 @@ static INT_PTR CALLBACK CacheDialog(HWND dialog, UINT message, WPARAM wParam, LP
         return TRUE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, 0);
-        else if (HIWORD(wParam) == TBN_GETCELL) {
+        if (HIWORD(wParam) == TBN_GETCELL) {
             CellRecord* cell = RecordOf(lParam);
             if (cell->param2 != 1) /* 1: answered from the cache already */
                 LookUpCell(cell);
@@ -39,9 +37,6 @@ static INT_PTR CALLBACK CacheDialog(HWND dialog, UINT message, WPARAM wParam, LP
             TB_RefreshCache(table); /* the data changed: ask for everything again */
             TB_RedrawTable(table);
         }
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;

@@ -63,11 +63,6 @@ static INT_PTR CALLBACK CellsDialog(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
         if (HIWORD(wParam) == TBN_GETCELL && LOWORD(wParam) == TABLE_ID)
             AnswerCell(RecordOf(lParam));
-        else if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, 0);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     case WM_DESTROY:
         DeleteObject(flag);

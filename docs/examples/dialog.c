@@ -36,11 +36,6 @@ static INT_PTR CALLBACK OrdersDialog(HWND dialog, UINT message, WPARAM wParam, L
                 lstrcpyA(cell->text, cell->row % 3 ? "Shipped" : "Open");
             return TRUE;
         }
-        if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, 0);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;

@@ -57,12 +57,7 @@ static INT_PTR CALLBACK DragDialog(HWND dialog, UINT message, WPARAM wParam, LPA
         SendMessageA(target, TBM_SETROWCOUNT, 0, droppedCount);
         return TRUE;
     case WM_COMMAND: {
-        CellRecord* cell;
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        cell = RecordOf(lParam);
+        CellRecord* cell = RecordOf(lParam);
         if (HIWORD(wParam) == TBN_GETCELL) {
             if (LOWORD(wParam) == TABLE_ID)
                 sprintf(cell->text, "Order %d", 1000 + cell->row);
@@ -75,9 +70,6 @@ static INT_PTR CALLBACK DragDialog(HWND dialog, UINT message, WPARAM wParam, LPA
         }
         return TRUE;
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
     }
     return FALSE;
 }

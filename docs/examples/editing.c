@@ -90,15 +90,10 @@ static INT_PTR CALLBACK EditingDialog(HWND dialog, UINT message, WPARAM wParam, 
         TB_StartEditEx(table, "0704", masks[2], prompts[2], 0, 2, 2);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED)
-            EndDialog(dialog, 0);
-        else if (LOWORD(wParam) == COLUMN_HEADING && HIWORD(wParam) == TBN_GETCELL)
+        if (LOWORD(wParam) == COLUMN_HEADING && HIWORD(wParam) == TBN_GETCELL)
             lstrcpyA(RecordOf(lParam)->text, titles[RecordOf(lParam)->column % 3]);
         else if (LOWORD(wParam) == TABLE_ID)
             OnTable(table, HIWORD(wParam), RecordOf(lParam));
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;

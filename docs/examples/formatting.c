@@ -30,18 +30,13 @@ static INT_PTR CALLBACK FormattingDialog(HWND dialog, UINT message, WPARAM wPara
         return TRUE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, 0);
-        else if (HIWORD(wParam) == TBN_GETCELL) {
+        if (HIWORD(wParam) == TBN_GETCELL) {
             CellRecord* cell = RecordOf(lParam);
             if (LOWORD(wParam) == COLUMN_HEADING)
                 lstrcpyA(cell->text, cell->column ? layouts[cell->column - 1] : "Amount");
             else
                 AnswerCell(cell);
         }
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;

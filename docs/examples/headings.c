@@ -28,12 +28,7 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
         return TRUE;
     }
     case WM_COMMAND: {
-        CellRecord* cell;
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        cell = RecordOf(lParam);
+        CellRecord* cell = RecordOf(lParam);
         switch (HIWORD(wParam)) {
         case TBN_GETCELL:
             if (LOWORD(wParam) == COLUMN_HEADING)
@@ -52,9 +47,6 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
         }
         return TRUE;
     }
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
     }
     return FALSE;
 }

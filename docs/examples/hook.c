@@ -38,11 +38,6 @@ static INT_PTR CALLBACK HookDialog(HWND dialog, UINT message, WPARAM wParam, LPA
             RewriteMessage(record);
         else if (HIWORD(wParam) == TBN_GETCELL)
             sprintf(record->text, "row %d, column %d", record->row, record->column);
-        else if (LOWORD(wParam) == IDCANCEL)
-            EndDialog(dialog, 0);
-        return TRUE;
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
         return TRUE;
     }
     return FALSE;
