@@ -1,0 +1,255 @@
+// TQ3220 benchmark: the table against a virtual ListView and the bare GDI
+// floor, on the same scene (scene.h), measured interleaved and repeated.
+//
+//   tq3220_bench [--quick] [--csv FILE]
+//
+// Prints a table of medians, spreads and ratios, writes every sample to the
+// CSV file (default bench.csv) and exits non-zero when a check fails: text
+// ink in every visible cell, the table's and the floor's pictures identical,
+// and the picture after the steps equal to a fresh full repaint.
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "measure.h"
+#include "scene.h"
+#include "tq3220.h"
+#include "variants.h"
+
+namespace {
+
+struct Measure {
+    const char* name;
+    int steps;
+    int startTop, startCurrent;
+    void (Variant::*step)();
+    int resetEvery;  // steps after which the start view is set again, untimed; 0 never
+};
+
+struct Sample {
+    double msPerStep;
+    double requestsPerStep;
+};
+
+struct Series {
+    std::vector<Sample> samples;  // one per run
+};
+
+std::vector<std::string> failures;
+bool quick = false;
+std::vector<Variant*> variants;
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result;
+    if (AnswerNotification(message, wParam, lParam, &result))
+        return result;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateFrame()
+{
+    WNDCLASSA frameClass = {};
+    frameClass.lpfnWndProc = FrameProc;
+    frameClass.hInstance = GetModuleHandleA(nullptr);
+    frameClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    frameClass.lpszClassName = "TQ3220BenchFrame";
+    RegisterClassA(&frameClass);
+    return CreateWindowExA(0, frameClass.lpszClassName, "TQ3220 bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                           0, 0, ClientWidth + GetSystemMetrics(SM_CXVSCROLL), ClientHeight, nullptr, nullptr,
+                           frameClass.hInstance, nullptr);
+}
+
+void ShowOnly(Variant& shown)
+{
+    for (Variant* variant : variants)
+        if (variant != &shown)
+            ShowWindow(variant->Window(), SW_HIDE);
+    ShowWindow(shown.Window(), SW_SHOWNA);
+    Synchronise(shown.Window());
+}
+
+void Fail(const Variant& variant, const Measure& measure, const std::string& what)
+{
+    failures.push_back(std::string(variant.Name()) + ", " + measure.name + ": " + what);
+}
+
+// Runs the steps of one measure on one variant; leaves the picture after the
+// steps in *after and checks it against a fresh full repaint.
+Sample Run(Variant& variant, const Measure& measure, Picture* after)
+{
+    ShowOnly(variant);
+    variant.SetView(measure.startTop, measure.startCurrent);
+    Synchronise(variant.Window());
+    int steps = measure.steps;
+    if (measure.step == &Variant::KeyDown && variant.keyStepLimit)
+        steps = std::min(steps, quick ? variant.keyStepLimit / 4 : variant.keyStepLimit);
+    double total = 0;
+    long requests = 0;
+    for (int i = 0; i < steps; ++i) {
+        if (measure.resetEvery && i > 0 && i % measure.resetEvery == 0) {
+            variant.SetView(measure.startTop, measure.startCurrent);
+            Synchronise(variant.Window());
+        }
+        long before = variant.requests;
+        double start = NowMs();
+        (variant.*measure.step)();
+        Synchronise(variant.Window());
+        total += NowMs() - start;
+        requests += variant.requests - before;
+    }
+    *after = CaptureClientArea(variant.Window());
+    variant.Repaint();
+    Synchronise(variant.Window());
+    if (!SamePicture(*after, CaptureClientArea(variant.Window())))
+        Fail(variant, measure, "the picture after the steps differs from a fresh repaint");
+    return {total / steps, double(requests) / steps};
+}
+
+void CheckRepaint(Variant& variant, const Measure& measure, const Picture& picture)
+{
+    std::string where;
+    if (!InkInEveryCell(variant, picture, &where))
+        Fail(variant, measure, where);
+    if (!DisplayShows(variant.Window(), picture))
+        Fail(variant, measure, "the display does not show the window's picture");
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Summary {
+    double median, low, high, requests;
+};
+
+Summary Summarise(const Series& series)
+{
+    std::vector<double> times, requests;
+    for (const Sample& sample : series.samples) {
+        times.push_back(sample.msPerStep);
+        requests.push_back(sample.requestsPerStep);
+    }
+    return {Median(times), *std::min_element(times.begin(), times.end()),
+            *std::max_element(times.begin(), times.end()), Median(requests)};
+}
+
+void PrintReport(const std::vector<Measure>& measures, const std::vector<std::vector<Series>>& results, int runs)
+{
+    printf("\nms per step: median [min..max] over %d runs, interleaved; cell requests per step\n", runs);
+    printf("(the ListView's key moves: %d steps a run, each costs it a quarter of a second)\n\n",
+           quick ? variants[1]->keyStepLimit / 4 : variants[1]->keyStepLimit);
+    printf("%-16s", "");
+    for (Variant* variant : variants)
+        printf(" %-28s", variant->Name());
+    printf(" %9s %9s\n", "t/lv", "t/floor");
+    for (size_t m = 0; m < measures.size(); ++m) {
+        printf("%-16s", measures[m].name);
+        std::vector<Summary> summaries;
+        for (size_t v = 0; v < variants.size(); ++v) {
+            Summary s = Summarise(results[m][v]);
+            summaries.push_back(s);
+            char cell[64];
+            snprintf(cell, sizeof cell, "%.3f [%.3f..%.3f] %.0f", s.median, s.low, s.high, s.requests);
+            printf(" %-28s", cell);
+        }
+        printf(" %8.2fx %8.2fx\n", summaries[0].median / summaries[1].median,
+               summaries[0].median / summaries[2].median);
+    }
+}
+
+bool WriteCsv(const char* path, const std::vector<Measure>& measures, const std::vector<std::vector<Series>>& results)
+{
+    FILE* file = fopen(path, "w");
+    if (!file)
+        return false;
+    fprintf(file, "measure,variant,run,ms_per_step,requests_per_step\n");
+    for (size_t m = 0; m < measures.size(); ++m)
+        for (size_t v = 0; v < variants.size(); ++v)
+            for (size_t run = 0; run < results[m][v].samples.size(); ++run) {
+                const Sample& s = results[m][v].samples[run];
+                fprintf(file, "%s,%s,%zu,%.4f,%.2f\n", measures[m].name, variants[v]->Name(), run + 1, s.msPerStep,
+                        s.requestsPerStep);
+            }
+    return fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* csv = "bench.csv";
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--quick") == 0)
+            quick = true;
+        else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
+            csv = argv[++i];
+        else {
+            fprintf(stderr, "usage: tq3220_bench [--quick] [--csv FILE]\n");
+            return 2;
+        }
+    }
+    if (!TB_InitTable(GetModuleHandleA(nullptr)))
+        return 1;
+    HWND frame = CreateFrame();
+    variants = {CreateTableVariant(frame), CreateListViewVariant(frame), CreateFloorVariant(frame)};
+
+    int runs = quick ? 3 : 5;
+    int steps = quick ? 100 : 2000;
+    int repaints = quick ? 10 : 40;
+    const int bottom = VisibleRows - 1;
+    std::vector<Measure> measures = {
+        {"full repaint", repaints, 0, 0, &Variant::Repaint, 0},
+        {"line down", steps, 0, 0, &Variant::LineDown, 0},
+        {"move in view", steps, 0, 0, &Variant::KeyDown, bottom},
+        {"move at bottom", steps, 0, bottom, &Variant::KeyDown, 0},
+    };
+    printf("TQ3220 bench: %dx%d client, %d rows of %d, %d columns of %d, %d rows%s\n", ClientWidth, ClientHeight,
+           VisibleRows, RowHeight, ColumnCount, ColumnWidth, RowCount, quick ? " (quick)" : "");
+
+    // A warm-up round, not counted: fonts, caches and the display get going.
+    Measure warmUp = {"warm-up", 3, 0, 0, &Variant::Repaint, 0};
+    Picture ignored;
+    for (Variant* variant : variants)
+        Run(*variant, warmUp, &ignored);
+
+    std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(variants.size()));
+    for (int run = 0; run < runs; ++run)
+        for (size_t m = 0; m < measures.size(); ++m) {
+            Picture tablePicture;
+            for (size_t v = 0; v < variants.size(); ++v) {
+                Picture after;
+                results[m][v].samples.push_back(Run(*variants[v], measures[m], &after));
+                if (run == 0 && m == 0)
+                    CheckRepaint(*variants[v], measures[m], after);
+                if (v == 0)
+                    tablePicture = after;
+                // The floor draws exactly what the table draws, after every measure.
+                if (run == 0 && strcmp(variants[v]->Name(), "floor") == 0 && !SamePicture(after, tablePicture))
+                    Fail(*variants[v], measures[m], "the picture differs from the table's");
+            }
+        }
+
+    PrintReport(measures, results, runs);
+    MeasureBestFitAndCache();
+    if (!WriteCsv(csv, measures, results))
+        failures.push_back(std::string("could not write ") + csv);
+    else
+        printf("\nsamples written to %s\n", csv);
+
+    for (const std::string& failure : failures)
+        printf("CHECK FAILED: %s\n", failure.c_str());
+    if (failures.empty())
+        printf("all checks passed\n");
+    DestroyWindow(frame);
+    for (Variant* variant : variants)
+        delete variant;
+    ReleaseLook();
+    return failures.empty() ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "measure.h"
+#include "scene.h"
+#include "variants.h"
+
+#include <cstdio>
+
+void Synchronise(HWND window)
+{
+    static HDC screen = GetDC(nullptr);
+    GdiFlush();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    POINT corner = {ClientWidth - 1, ClientHeight - 1};
+    ClientToScreen(window, &corner);
+    GetPixel(screen, corner.x, corner.y);
+}
+
+double NowMs()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+static bool HasInk(const Picture& picture, const RECT& area)
+{
+    if (area.right > picture.width || area.bottom > picture.height)
+        return false;
+    DWORD first = picture.pixels[size_t(area.top) * picture.width + area.left];
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (picture.pixels[size_t(y) * picture.width + x] != first)
+                return true;
+    return false;
+}
+
+bool InkInEveryCell(const Variant& variant, const Picture& picture, std::string* where)
+{
+    for (int slot = 0; slot < VisibleRows; ++slot)
+        for (int column = 0; column < ColumnCount; ++column)
+            if (!HasInk(picture, variant.TextArea(slot, column))) {
+                char text[64];
+                wsprintfA(text, "no text in row slot %d, column %d", slot, column);
+                *where = text;
+                return false;
+            }
+    return true;
+}
+
+bool DisplayShows(HWND window, const Picture& picture)
+{
+    HDC screen = GetDC(nullptr);
+    bool same = picture.width == ClientWidth && picture.height == ClientHeight;
+    for (int y = 3; same && y < picture.height; y += 97)
+        for (int x = 5; same && x < picture.width; x += 61) {
+            POINT point = {x, y};
+            ClientToScreen(window, &point);
+            COLORREF shown = GetPixel(screen, point.x, point.y);
+            DWORD held = picture.pixels[size_t(y) * picture.width + x];
+            same = shown == RGB((held >> 16) & 0xFF, (held >> 8) & 0xFF, held & 0xFF);
+        }
+    ReleaseDC(nullptr, screen);
+    return same;
+}
+
+bool SamePicture(const Picture& a, const Picture& b)
+{
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+void MeasureBestFitAndCache()
+{
+    printf("\nBest fit and the cache: not measured yet; TB_BestFit and the cell cache are still to come.\n");
+}

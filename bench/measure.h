@@ -1,0 +1,35 @@
+// Timing, the common synchronisation and the checks on what was drawn.
+#pragma once
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "png_writer.h"
+
+class Variant;
+
+// Ends every timed step, the same for all variants: flushes the batched GDI
+// calls, empties the message queue (running any paint that is due; an empty
+// queue also makes the system put the window pictures on the display) and
+// reads a pixel back from the display, which waits for the display server.
+void Synchronise(HWND window);
+
+// A high-resolution clock in milliseconds.
+double NowMs();
+
+// Whether every visible cell of the picture holds text ink: two colours at
+// least where its text lies.
+bool InkInEveryCell(const Variant& variant, const Picture& picture, std::string* where);
+
+// Whether the display shows what the window's picture holds, read through the
+// screen at a spread of points.
+bool DisplayShows(HWND window, const Picture& picture);
+
+bool SamePicture(const Picture& a, const Picture& b);
+
+// The place for the best-fit and cache figures (TB_BestFit over 100,000 rows
+// x 10 columns against GetTextExtentPointA alone; the cache on and off for a
+// parent whose answer costs 20 microseconds). Prints why they are not there
+// yet.
+void MeasureBestFitAndCache();
