@@ -164,6 +164,17 @@ static void RepaintChangedRows(TableState* table)
     ReleaseDC(table->window, dc);
 }
 
+// Whether part of the window waits to be painted. Asked at every paint, also
+// of a one-row step: GetUpdateRgn gives the answer with one call to the
+// window system where GetUpdateRect makes two.
+static bool HasUpdateRegion(HWND window)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    bool pending = GetUpdateRgn(window, region, FALSE) > NULLREGION;
+    DeleteObject(region);
+    return pending;
+}
+
 LRESULT OnPaint(TableState* table)
 {
     if (table->rowCount == 0 || table->columnCount == 0) {
@@ -178,7 +189,7 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
-    if (GetUpdateRect(table->window, nullptr, FALSE) || !CanShiftPicture(table))
+    if (!CanShiftPicture(table) || HasUpdateRegion(table->window))
         RepaintAll(table);
     else
         RepaintChangedRows(table);
