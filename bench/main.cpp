@@ -1,7 +1,11 @@
 // TQ3220 benchmark: the table against a virtual ListView and the bare GDI
 // floor, on the same scene (scene.h), measured interleaved and repeated.
 //
-//   tq3220_bench [--quick] [--csv FILE]
+//   tq3220_bench [--quick] [--csv FILE] [--only MEASURE] [--runs N] [--costs]
+//
+// --only runs one measure (as named in the printed table), --runs sets the
+// number of repetitions: for profiling one thing at a time. --costs first
+// prints what single window-system calls cost here.
 //
 // Prints a table of medians, spreads and ratios, writes every sample to the
 // CSV file (default bench.csv) and exits non-zero when a check fails: text
@@ -10,6 +14,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,13 +190,22 @@ bool WriteCsv(const char* path, const std::vector<Measure>& measures, const std:
 int main(int argc, char** argv)
 {
     const char* csv = "bench.csv";
+    const char* only = nullptr;
+    bool costs = false;
+    int runs = 0;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--quick") == 0)
             quick = true;
         else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
             csv = argv[++i];
+        else if (strcmp(argv[i], "--costs") == 0)
+            costs = true;
+        else if (strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (strcmp(argv[i], "--runs") == 0 && i + 1 < argc && atoi(argv[i + 1]) > 0)
+            runs = atoi(argv[++i]);
         else {
-            fprintf(stderr, "usage: tq3220_bench [--quick] [--csv FILE]\n");
+            fprintf(stderr, "usage: tq3220_bench [--quick] [--csv FILE] [--only MEASURE] [--runs N] [--costs]\n");
             return 2;
         }
     }
@@ -200,7 +214,8 @@ int main(int argc, char** argv)
     HWND frame = CreateFrame();
     variants = {CreateTableVariant(frame), CreateListViewVariant(frame), CreateFloorVariant(frame)};
 
-    int runs = quick ? 3 : 5;
+    if (!runs)
+        runs = quick ? 3 : 5;
     int steps = quick ? 100 : 2000;
     int repaints = quick ? 10 : 40;
     const int bottom = VisibleRows - 1;
@@ -210,8 +225,24 @@ int main(int argc, char** argv)
         {"move in view", steps, 0, 0, &Variant::KeyDown, bottom},
         {"move at bottom", steps, 0, bottom, &Variant::KeyDown, 0},
     };
+    if (only) {
+        measures.erase(std::remove_if(measures.begin(), measures.end(),
+                                      [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
+                       measures.end());
+        if (measures.empty()) {
+            fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
+            return 2;
+        }
+    }
     printf("TQ3220 bench: %dx%d client, %d rows of %d, %d columns of %d, %d rows%s\n", ClientWidth, ClientHeight,
            VisibleRows, RowHeight, ColumnCount, ColumnWidth, RowCount, quick ? " (quick)" : "");
+
+    if (costs) {
+        ShowOnly(*variants[0]);
+        variants[0]->SetView(0, 0);
+        Synchronise(variants[0]->Window());
+        PrintCallCosts(frame, variants[0]->Window());
+    }
 
     // A warm-up round, not counted: fonts, caches and the display get going.
     Measure warmUp = {"warm-up", 3, 0, 0, &Variant::Repaint, 0};

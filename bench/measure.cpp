@@ -76,6 +76,53 @@ bool SamePicture(const Picture& a, const Picture& b)
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
+namespace {
+
+constexpr int CallRepeats = 5000;
+
+template <typename Call>
+void PrintCost(const char* what, Call call)
+{
+    double start = NowMs();
+    for (int i = 0; i < CallRepeats; ++i)
+        call();
+    printf("  %-44s %7.2f us\n", what, (NowMs() - start) * 1000 / CallRepeats);
+}
+
+}  // namespace
+
+void PrintCallCosts(HWND frame, HWND table)
+{
+    printf("\nwindow-system calls, microseconds each:\n");
+    HDC dc = GetDC(table);
+    PrintCost("SendMessageA to the parent (a cell request)", [&] { SendMessageA(frame, WM_COMMAND, 0, 0); });
+    PrintCost("SaveDC + IntersectClipRect + RestoreDC", [&] {
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, 0, RowHeight, ClientWidth, 2 * RowHeight);
+        RestoreDC(dc, saved);
+    });
+    PrintCost("SelectObject of a pen and back", [&] { SelectObject(dc, SelectObject(dc, SceneLook().linePen)); });
+    PrintCost("MoveToEx + LineTo (one grid segment)", [&] {
+        MoveToEx(dc, ColumnWidth, RowHeight, nullptr);
+        LineTo(dc, ColumnWidth, 2 * RowHeight - 1);
+    });
+    PrintCost("SetTextColor + SetBkColor + SetTextAlign", [&] {
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+    });
+    PrintCost("GetUpdateRect", [&] { GetUpdateRect(table, nullptr, FALSE); });
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    PrintCost("GetUpdateRgn", [&] { GetUpdateRgn(table, region, FALSE); });
+    DeleteObject(region);
+    PrintCost("GetAsyncKeyState", [&] { GetAsyncKeyState(VK_SHIFT); });
+    PrintCost("GetDC + ReleaseDC", [&] { ReleaseDC(table, GetDC(table)); });
+    ReleaseDC(table, dc);
+    // Leave the picture as it was.
+    InvalidateRect(table, nullptr, FALSE);
+    Synchronise(table);
+}
+
 void MeasureBestFitAndCache()
 {
     printf("\nBest fit and the cache: not measured yet; TB_BestFit and the cell cache are still to come.\n");

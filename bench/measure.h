@@ -28,6 +28,11 @@ bool DisplayShows(HWND window, const Picture& picture);
 
 bool SamePicture(const Picture& a, const Picture& b);
 
+// Prints the time of single window-system calls that the table's paths make
+// beyond the floor's, in a table's window: the figures that explain what is
+// left between the table and the floor.
+void PrintCallCosts(HWND frame, HWND table);
+
 // The place for the best-fit and cache figures (TB_BestFit over 100,000 rows
 // x 10 columns against GetTextExtentPointA alone; the cache on and off for a
 // parent whose answer costs 20 microseconds). Prints why they are not there
