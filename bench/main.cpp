@@ -10,7 +10,9 @@
 // Prints a table of medians, spreads and ratios, writes every sample to the
 // CSV file (default bench.csv) and exits non-zero when a check fails: text
 // ink in every visible cell, the table's and the floor's pictures identical,
-// and the picture after the steps equal to a fresh full repaint.
+// the picture after the steps equal to a fresh full repaint, and the widths
+// TB_BestFit sets those of the widest texts. For best fit a "step" in the CSV
+// is one whole run.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -177,7 +179,7 @@ bool WriteCsv(const char* path, const std::vector<Measure>& measures, const std:
     fprintf(file, "measure,variant,run,ms_per_step,requests_per_step\n");
     for (size_t m = 0; m < measures.size(); ++m)
         for (size_t v = 0; v < variants.size(); ++v)
-            for (size_t run = 0; run < results[m][v].samples.size(); ++run) {
+            for (size_t run = 0; run < results[m][v].samples.size(); ++run) {  // none: not measured
                 const Sample& s = results[m][v].samples[run];
                 fprintf(file, "%s,%s,%zu,%.4f,%.2f\n", measures[m].name, variants[v]->Name(), run + 1, s.msPerStep,
                         s.requestsPerStep);
@@ -229,7 +231,7 @@ int main(int argc, char** argv)
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
                        measures.end());
-        if (measures.empty()) {
+        if (measures.empty() && strcmp(only, "best fit") != 0) {
             fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
             return 2;
         }
@@ -268,7 +270,25 @@ int main(int argc, char** argv)
         }
 
     PrintReport(measures, results, runs);
-    MeasureBestFitAndCache();
+    if (!only || strcmp(only, "best fit") == 0) {
+        int rows = quick ? 10000 : 100000;
+        BestFitFigures fit = MeasureBestFit(frame, rows, runs);
+        Series table, floor;
+        for (size_t run = 0; run < fit.table.size(); ++run) {
+            table.samples.push_back({fit.table[run], fit.requestsPerCell});
+            floor.samples.push_back({fit.floor[run], 1});
+        }
+        Summary t = Summarise(table), f = Summarise(floor);
+        printf("\nbest fit over %d rows x %d columns, ms a run: TB_BestFit %.1f [%.1f..%.1f], "
+               "GetTextExtentPointA alone %.1f [%.1f..%.1f]: %.2fx; %.2f requests a cell\n",
+               rows, ColumnCount, t.median, t.low, t.high, f.median, f.low, f.high, t.median / f.median,
+               t.requests);
+        if (fit.mismatch)
+            failures.push_back("best fit: the widths set are not those of the widest texts");
+        measures.push_back({"best fit", rows, 0, 0, nullptr, 0});
+        results.push_back({table, Series(), floor});
+    }
+    MeasureCache();
     if (!WriteCsv(csv, measures, results))
         failures.push_back(std::string("could not write ") + csv);
     else

@@ -2,6 +2,8 @@
 #include "scene.h"
 #include "variants.h"
 
+#include "tq3220.h"
+
 #include <cstdio>
 
 void Synchronise(HWND window)
@@ -123,7 +125,53 @@ void PrintCallCosts(HWND frame, HWND table)
     Synchronise(table);
 }
 
-void MeasureBestFitAndCache()
+// The floor of best fit: every text measured once in the table font, the widest kept.
+static void MeasureTextsAlone(HWND window, int rows, int* widths)
 {
-    printf("\nBest fit and the cache: not measured yet; TB_BestFit and the cell cache are still to come.\n");
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, SceneLook().font);
+    char text[64];
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < ColumnCount; ++column) {
+            SIZE extent;
+            GetTextExtentPointA(dc, text, CellText(row, column, text), &extent);
+            if (extent.cx > widths[column])
+                widths[column] = extent.cx;
+        }
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+}
+
+BestFitFigures MeasureBestFit(HWND frame, int rows, int runs)
+{
+    BestFitFigures figures;
+    HWND table = CreateBestFitTable(frame, rows);
+    long requests = 0;
+    for (int run = 0; run < runs; ++run) {
+        long before = BestFitRequests();
+        double start = NowMs();
+        TB_BestFit(table, 0, 0, nullptr);
+        Synchronise(frame);
+        figures.table.push_back(NowMs() - start);
+        requests += BestFitRequests() - before;
+
+        int widths[ColumnCount] = {};
+        start = NowMs();
+        MeasureTextsAlone(table, rows, widths);
+        Synchronise(frame);
+        figures.floor.push_back(NowMs() - start);
+        // Both found the same widest texts: best fit adds its two pixels.
+        if (run == 0)
+            for (int column = 0; column < ColumnCount; ++column)
+                if (SendMessageA(table, TBM_GETCOLWIDTH, column, 0) != widths[column] + 2)
+                    figures.mismatch = true;
+    }
+    figures.requestsPerCell = double(requests) / runs / (double(rows) * ColumnCount);
+    DestroyWindow(table);
+    return figures;
+}
+
+void MeasureCache()
+{
+    printf("\nThe cache: not measured yet; the cell cache is still to come.\n");
 }

@@ -33,8 +33,16 @@ bool SamePicture(const Picture& a, const Picture& b);
 // left between the table and the floor.
 void PrintCallCosts(HWND frame, HWND table);
 
-// The place for the best-fit and cache figures (TB_BestFit over 100,000 rows
-// x 10 columns against GetTextExtentPointA alone; the cache on and off for a
-// parent whose answer costs 20 microseconds). Prints why they are not there
-// yet.
-void MeasureBestFitAndCache();
+// TB_BestFit over a table of `rows` rows against measuring the same texts
+// with GetTextExtentPointA alone, interleaved, `runs` times: milliseconds of
+// each run, and the table's requests per cell.
+struct BestFitFigures {
+    std::vector<double> table, floor;
+    double requestsPerCell = 0;
+    bool mismatch = false;  // the widths TB_BestFit set are not the widest texts + 2
+};
+BestFitFigures MeasureBestFit(HWND frame, int rows, int runs);
+
+// The place for the cache figures (the cache on and off for a parent whose
+// answer costs 20 microseconds). Prints why they are not there yet.
+void MeasureCache();

@@ -9,6 +9,7 @@
 
 constexpr int TableId = 1;
 constexpr int ListViewId = 2;
+constexpr int BestFitId = 3;
 
 void Variant::Repaint()
 {
@@ -144,6 +145,8 @@ private:
 
 TableVariant* table;
 ListViewVariant* listView;
+CellRecord* bestFitRecord;
+long bestFitRequests;
 
 }  // namespace
 
@@ -159,9 +162,31 @@ Variant* CreateListViewVariant(HWND frame)
     return listView = new ListViewVariant(frame);
 }
 
+HWND CreateBestFitTable(HWND frame, int rows)
+{
+    HWND window = CreateChild(TQ3220_CLASS, 0, frame, BestFitId);
+    bestFitRecord = reinterpret_cast<CellRecord*>(SendMessageA(window, TBM_GETCELLRECORD, 0, 0));
+    SendMessageA(window, WM_SETFONT, WPARAM(SceneLook().font), 0);
+    SendMessageA(window, TBM_SETCOLCOUNT, ColumnCount, 0);
+    SendMessageA(window, TBM_SETROWCOUNT, 0, rows);
+    return window;
+}
+
+long BestFitRequests()
+{
+    return bestFitRequests;
+}
+
 bool AnswerNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     *result = 0;
+    if (message == WM_COMMAND && LOWORD(wParam) == BestFitId) {
+        if (HIWORD(wParam) == TBN_GETCELL && bestFitRecord) {
+            ++bestFitRequests;
+            CellText(bestFitRecord->row, bestFitRecord->column, bestFitRecord->text);
+        }
+        return true;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) == TableId) {
         if (HIWORD(wParam) == TBN_GETCELL && table)
             table->Answer();

@@ -34,5 +34,10 @@ Variant* CreateTableVariant(HWND frame);
 Variant* CreateListViewVariant(HWND frame);
 Variant* CreateFloorVariant(HWND frame);
 
+// A hidden table of the scene's columns, font and texts with the given rows,
+// for TB_BestFit; the requests it made so far.
+HWND CreateBestFitTable(HWND frame, int rows);
+long BestFitRequests();
+
 // The frame's handling of the table's and the ListView's notifications.
 bool AnswerNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
