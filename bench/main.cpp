@@ -45,7 +45,14 @@ struct Series {
     std::vector<Sample> samples;  // one per run
 };
 
+struct CsvRow {
+    std::string measure, variant;
+    int run;
+    Sample sample;
+};
+
 std::vector<std::string> failures;
+std::vector<CsvRow> csvRows;
 bool quick = false;
 std::vector<Variant*> variants;
 
@@ -171,20 +178,50 @@ void PrintReport(const std::vector<Measure>& measures, const std::vector<std::ve
     }
 }
 
-bool WriteCsv(const char* path, const std::vector<Measure>& measures, const std::vector<std::vector<Series>>& results)
+bool WriteCsv(const char* path)
 {
     FILE* file = fopen(path, "w");
     if (!file)
         return false;
     fprintf(file, "measure,variant,run,ms_per_step,requests_per_step\n");
-    for (size_t m = 0; m < measures.size(); ++m)
-        for (size_t v = 0; v < variants.size(); ++v)
-            for (size_t run = 0; run < results[m][v].samples.size(); ++run) {  // none: not measured
-                const Sample& s = results[m][v].samples[run];
-                fprintf(file, "%s,%s,%zu,%.4f,%.2f\n", measures[m].name, variants[v]->Name(), run + 1, s.msPerStep,
-                        s.requestsPerStep);
-            }
+    for (const CsvRow& row : csvRows)
+        fprintf(file, "%s,%s,%d,%.4f,%.2f\n", row.measure.c_str(), row.variant.c_str(), row.run,
+                row.sample.msPerStep, row.sample.requestsPerStep);
     return fclose(file) == 0;
+}
+
+void Record(Series& series, const char* measure, const char* variant, Sample sample)
+{
+    series.samples.push_back(sample);
+    csvRows.push_back({measure, variant, int(series.samples.size()), sample});
+}
+
+// The cache against none, for a parent that takes 20 microseconds an answer:
+// the same scene, full repaints and one-row scroll steps.
+void MeasureCache(HWND frame, const std::vector<Measure>& all, int runs)
+{
+    Variant* off = CreateSlowParentTable(frame, false);
+    Variant* on = CreateSlowParentTable(frame, true);
+    variants.push_back(off);  // hidden while the others are measured
+    variants.push_back(on);
+    std::vector<Measure> measures;
+    for (const Measure& measure : all)
+        if (measure.step == &Variant::Repaint || measure.step == &Variant::LineDown)
+            measures.push_back(measure);
+    std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(2));
+    Picture after;
+    for (int run = 0; run < runs; ++run)
+        for (size_t m = 0; m < measures.size(); ++m) {
+            std::string name = std::string("cache: ") + measures[m].name;
+            Record(results[m][0], name.c_str(), off->Name(), Run(*off, measures[m], &after));
+            Record(results[m][1], name.c_str(), on->Name(), Run(*on, measures[m], &after));
+        }
+    printf("\nthe cache, for a parent taking 20 us an answer: ms per step, answers the parent made per step\n");
+    for (size_t m = 0; m < measures.size(); ++m) {
+        Summary a = Summarise(results[m][0]), b = Summarise(results[m][1]);
+        printf("  %-16s off %.3f [%.3f..%.3f] %.0f   on %.3f [%.3f..%.3f] %.0f   on/off %.2fx\n", measures[m].name,
+               a.median, a.low, a.high, a.requests, b.median, b.low, b.high, b.requests, b.median / a.median);
+    }
 }
 
 }  // namespace
@@ -231,7 +268,7 @@ int main(int argc, char** argv)
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
                        measures.end());
-        if (measures.empty() && strcmp(only, "best fit") != 0) {
+        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0) {
             fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
             return 2;
         }
@@ -258,7 +295,7 @@ int main(int argc, char** argv)
             Picture tablePicture;
             for (size_t v = 0; v < variants.size(); ++v) {
                 Picture after;
-                results[m][v].samples.push_back(Run(*variants[v], measures[m], &after));
+                Record(results[m][v], measures[m].name, variants[v]->Name(), Run(*variants[v], measures[m], &after));
                 if (run == 0 && m == 0)
                     CheckRepaint(*variants[v], measures[m], after);
                 if (v == 0)
@@ -269,14 +306,15 @@ int main(int argc, char** argv)
             }
         }
 
-    PrintReport(measures, results, runs);
+    if (!measures.empty())
+        PrintReport(measures, results, runs);
     if (!only || strcmp(only, "best fit") == 0) {
         int rows = quick ? 10000 : 100000;
         BestFitFigures fit = MeasureBestFit(frame, rows, runs);
         Series table, floor;
         for (size_t run = 0; run < fit.table.size(); ++run) {
-            table.samples.push_back({fit.table[run], fit.requestsPerCell});
-            floor.samples.push_back({fit.floor[run], 1});
+            Record(table, "best fit", "table", {fit.table[run], fit.requestsPerCell});
+            Record(floor, "best fit", "floor", {fit.floor[run], 1});
         }
         Summary t = Summarise(table), f = Summarise(floor);
         printf("\nbest fit over %d rows x %d columns, ms a run: TB_BestFit %.1f [%.1f..%.1f], "
@@ -285,11 +323,13 @@ int main(int argc, char** argv)
                t.requests);
         if (fit.mismatch)
             failures.push_back("best fit: the widths set are not those of the widest texts");
-        measures.push_back({"best fit", rows, 0, 0, nullptr, 0});
-        results.push_back({table, Series(), floor});
     }
-    MeasureCache();
-    if (!WriteCsv(csv, measures, results))
+    if (!only || strcmp(only, "cache") == 0) {
+        std::vector<Measure> all = {{"full repaint", repaints, 0, 0, &Variant::Repaint, 0},
+                                    {"line down", steps, 0, 0, &Variant::LineDown, 0}};
+        MeasureCache(frame, all, runs);
+    }
+    if (!WriteCsv(csv))
         failures.push_back(std::string("could not write ") + csv);
     else
         printf("\nsamples written to %s\n", csv);

@@ -171,7 +171,3 @@ BestFitFigures MeasureBestFit(HWND frame, int rows, int runs)
     return figures;
 }
 
-void MeasureCache()
-{
-    printf("\nThe cache: not measured yet; the cell cache is still to come.\n");
-}

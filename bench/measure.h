@@ -43,6 +43,3 @@ struct BestFitFigures {
 };
 BestFitFigures MeasureBestFit(HWND frame, int rows, int runs);
 
-// The place for the cache figures (the cache on and off for a parent whose
-// answer costs 20 microseconds). Prints why they are not there yet.
-void MeasureCache();

@@ -4,12 +4,15 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <vector>
 
 #include "tq3220.h"
 
 constexpr int TableId = 1;
 constexpr int ListViewId = 2;
 constexpr int BestFitId = 3;
+constexpr int SlowTableId = 4;  // and 5
+constexpr double SlowAnswerMs = 0.020;
 
 void Variant::Repaint()
 {
@@ -43,11 +46,24 @@ static HWND CreateChild(const char* windowClass, DWORD style, HWND frame, int id
 
 namespace {
 
+// Busy for the given time, as a parent that looks its answer up somewhere.
+void Spend(double ms)
+{
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    do
+        QueryPerformanceCounter(&now);
+    while (double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) < ms);
+}
+
 class TableVariant : public Variant {
 public:
-    explicit TableVariant(HWND frame)
+    // A slow parent takes SlowAnswerMs for every cell it must answer itself,
+    // and none for one the cache has pre-filled; only those count as requests.
+    TableVariant(HWND frame, int id, const char* name, bool slow) : id_(id), name_(name), slow_(slow)
     {
-        window_ = CreateChild(TQ3220_CLASS, WS_VSCROLL, frame, TableId);
+        window_ = CreateChild(TQ3220_CLASS, WS_VSCROLL, frame, id);
         record_ = reinterpret_cast<CellRecord*>(SendMessageA(window_, TBM_GETCELLRECORD, 0, 0));
         const Look& look = SceneLook();
         SendMessageA(window_, WM_SETFONT, WPARAM(look.font), 0);
@@ -60,7 +76,8 @@ public:
         SendMessageA(window_, TBM_SETLINEPEN, 1, LPARAM(look.linePen));
         SendMessageA(window_, TBM_SETROWCOUNT, 0, RowCount);
     }
-    const char* Name() const override { return "table"; }
+    const char* Name() const override { return name_; }
+    int Id() const { return id_; }
 
     void SetView(int topRow, int currentRow) override
     {
@@ -71,12 +88,19 @@ public:
 
     void Answer()
     {
+        if (slow_ && record_->param2)
+            return;
         ++requests;
+        if (slow_)
+            Spend(SlowAnswerMs);
         CellText(record_->row, record_->column, record_->text);
     }
 
 private:
     CellRecord* record_ = nullptr;
+    int id_;
+    const char* name_;
+    bool slow_;
 };
 
 class ListViewVariant : public Variant {
@@ -143,7 +167,7 @@ private:
     HIMAGELIST images_ = nullptr;
 };
 
-TableVariant* table;
+std::vector<TableVariant*> tables;
 ListViewVariant* listView;
 CellRecord* bestFitRecord;
 long bestFitRequests;
@@ -152,7 +176,17 @@ long bestFitRequests;
 
 Variant* CreateTableVariant(HWND frame)
 {
-    return table = new TableVariant(frame);
+    tables.push_back(new TableVariant(frame, TableId, "table", false));
+    return tables.back();
+}
+
+Variant* CreateSlowParentTable(HWND frame, bool cached)
+{
+    int id = SlowTableId + int(tables.size()) - 1;
+    tables.push_back(new TableVariant(frame, id, cached ? "cache on" : "cache off", true));
+    if (cached && TB_StartCache(tables.back()->Window(), 31) != 1)
+        printf("note: the cache did not start\n");
+    return tables.back();
 }
 
 Variant* CreateListViewVariant(HWND frame)
@@ -187,11 +221,13 @@ bool AnswerNotification(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
         }
         return true;
     }
-    if (message == WM_COMMAND && LOWORD(wParam) == TableId) {
-        if (HIWORD(wParam) == TBN_GETCELL && table)
-            table->Answer();
-        return true;
-    }
+    if (message == WM_COMMAND)
+        for (TableVariant* table : tables)
+            if (LOWORD(wParam) == table->Id()) {
+                if (HIWORD(wParam) == TBN_GETCELL)
+                    table->Answer();
+                return true;
+            }
     if (message == WM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->idFrom == ListViewId && header->code == LVN_GETDISPINFOA && listView)

@@ -33,6 +33,9 @@ protected:
 Variant* CreateTableVariant(HWND frame);
 Variant* CreateListViewVariant(HWND frame);
 Variant* CreateFloorVariant(HWND frame);
+// The table with a parent that takes 20 microseconds for every cell it must
+// answer itself; with the cell cache on (31 kilobytes) or off.
+Variant* CreateSlowParentTable(HWND frame, bool cached);
 
 // A hidden table of the scene's columns, font and texts with the given rows,
 // for TB_BestFit; the requests it made so far.
