@@ -2,6 +2,7 @@
 #include "paint.h"
 #include "draw.h"
 #include "../edit/incell.h"
+#include "grid.h"
 #include "lookup.h"
 #include "notify.h"
 
@@ -72,11 +73,11 @@ static void RememberPainted(TableState* table)
 
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
 // the client area and are clipped away.
-static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column)
+static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column, GridPass& grid)
 {
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
-    return PaintRow(table, dc, slot, row, column);
+    return PaintRow(table, dc, slot, row, column, grid);
 }
 
 static bool AskPastEnd(TableState* table)
@@ -96,6 +97,7 @@ static void RepaintAll(TableState* table)
 
     int height = table->rowHeight;
     int paintedBottom = client.top;
+    GridPass grid(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
@@ -103,10 +105,12 @@ static void RepaintAll(TableState* table)
         if (table->topRow + i >= table->rowCount)
             alive = AskPastEnd(table);
         if (alive && table->topRow + i < table->rowCount) {
-            alive = PaintRowInView(table, dc, client, table->topRow + i, -1);
+            alive = PaintRowInView(table, dc, client, table->topRow + i, -1, grid);
             paintedBottom = (i + 1) * height;
         }
     }
+    if (alive)
+        grid.Flush();
     if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
@@ -134,27 +138,41 @@ static void RepaintChangedRows(TableState* table)
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
+    GridPass grid(dc);
     // The second row is not painted when the parent destroyed the table
     // while the first one was asked for.
     if (table->topRow == table->paintedTopRow) {
         // The old current row loses its highlight and frame.
-        if (table->paintedRow == table->currentRow || PaintRowInView(table, dc, client, table->paintedRow, -1))
-            PaintRowInView(table, dc, client, table->currentRow, -1);
+        if (table->paintedRow == table->currentRow || PaintRowInView(table, dc, client, table->paintedRow, -1, grid))
+            PaintRowInView(table, dc, client, table->currentRow, -1, grid);
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
         ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
-        if (PaintRowInView(table, dc, client, table->topRow, -1))
-            PaintRowInView(table, dc, client, table->topRow + 1, -1);
+        if (PaintRowInView(table, dc, client, table->topRow, -1, grid))
+            PaintRowInView(table, dc, client, table->topRow + 1, -1, grid);
     } else {
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
         int bottomRow = table->topRow + table->visibleRows - 1;
-        if (PaintRowInView(table, dc, client, bottomRow, -1))
-            PaintRowInView(table, dc, client, bottomRow - 1, -1);
+        if (PaintRowInView(table, dc, client, bottomRow, -1, grid))
+            PaintRowInView(table, dc, client, bottomRow - 1, -1, grid);
     }
+    if (!TableDead(table))
+        grid.Flush();
     ReleaseDC(table->window, dc);
+}
+
+// Whether part of the window waits to be painted. Asked at every paint, also
+// of a one-row step: GetUpdateRgn gives the answer with one call to the
+// window system where GetUpdateRect makes two.
+static bool HasUpdateRegion(HWND window)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    bool pending = GetUpdateRgn(window, region, FALSE) > NULLREGION;
+    DeleteObject(region);
+    return pending;
 }
 
 LRESULT OnPaint(TableState* table)
@@ -171,7 +189,7 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
-    if (GetUpdateRect(table->window, nullptr, FALSE) || !CanShiftPicture(table))
+    if (!CanShiftPicture(table) || HasUpdateRegion(table->window))
         RepaintAll(table);
     else
         RepaintChangedRows(table);
@@ -190,7 +208,9 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     ClipOutEditChild(table, dc);
     RECT client;
     GetClientRect(table->window, &client);
-    PaintRowInView(table, dc, client, row, column);
+    GridPass grid(dc);
+    if (PaintRowInView(table, dc, client, row, column, grid))
+        grid.Flush();
     ReleaseDC(table->window, dc);
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "state.h"
 
+class GridPass;
+
 LRESULT OnPaint(TableState* table);
 
 // Paints one row into a row slot of the client area: asks the parent for each
@@ -11,8 +13,11 @@ LRESULT OnPaint(TableState* table);
 // area right of the last column and the focus frame. The device context has
 // the table font selected. A negative row draws nothing; a column below 1
 // paints every visible column, 1 or more only that column. Nothing is drawn
-// outside the slot.
-bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column);  // false: the table died
+// outside the slot. The grid lines, the fill right of the last column and the
+// focus frame may be left in the pass, to be drawn at its Flush, together with
+// those of the paint's other rows.
+bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column,
+              GridPass& pass);  // false: the table died
 
 // TBM_REDRAWROW (column -1) and TBM_REDRAWCELL: paints a row of the view at
 // once, without reporting changes of the current cell.

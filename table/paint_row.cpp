@@ -1,6 +1,7 @@
 // The row painter: asks the parent for each visible cell of a row and draws
 // whatever it answers.
 #include "draw.h"
+#include "grid.h"
 #include "notify.h"
 #include "paint.h"
 
@@ -118,12 +119,57 @@ static void LineWithPen(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY
         SelectObject(dc, previous);
 }
 
-static void DrawGridLines(TableState* table, HDC dc, const RECT& cell)
+// A row's lines, fill and focus frame wait in the paint's grid pass while
+// every cell keeps to its rectangle. From the first cell that may draw beyond
+// it on, everything waiting is drawn and the rest of the row draws in place,
+// each piece right after its cell, as the parent's drawing may overlap it.
+struct RowGrid {
+    GridPass& pass;
+    bool waiting;
+
+    void StopWaiting()
+    {
+        if (waiting)
+            pass.FlushRow();
+        waiting = false;
+    }
+};
+
+// Without a pen of its own a line is drawn with the pen the device context holds.
+static HPEN LinePen(HDC dc, HPEN pen)
 {
-    if (table->columnLines)
-        LineWithPen(dc, table->columnLinePen, cell.right, cell.top, cell.right, cell.bottom);
-    if (table->rowLines)
-        LineWithPen(dc, table->rowLinePen, cell.left, cell.bottom, cell.right + 1, cell.bottom);
+    return pen ? pen : HPEN(GetCurrentObject(dc, OBJ_PEN));
+}
+
+static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, RowGrid& grid)
+{
+    if (table->columnLines) {
+        HPEN pen = LinePen(dc, table->columnLinePen);
+        if (grid.waiting && grid.pass.CanWait(pen)) {
+            grid.pass.AddColumnLine(pen, cell.right, cell.top, cell.bottom);
+        } else {
+            grid.StopWaiting();
+            LineWithPen(dc, table->columnLinePen, cell.right, cell.top, cell.right, cell.bottom);
+        }
+    }
+    if (table->rowLines) {
+        HPEN pen = LinePen(dc, table->rowLinePen);
+        if (grid.waiting && grid.pass.CanWait(pen)) {
+            grid.pass.AddRowLine(pen, cell.bottom, cell.left, cell.right + 1);
+        } else {
+            grid.StopWaiting();
+            LineWithPen(dc, table->rowLinePen, cell.left, cell.bottom, cell.right + 1, cell.bottom);
+        }
+    }
+}
+
+// Whether what is drawn for the answer stays inside the rectangle the cell
+// was given: an owner-drawn cell may draw anywhere in the row, and a bitmap
+// or a check box may reach beyond a narrow cell.
+static bool KeepsToCell(const CellRecord& answer, const RECT& given, const RECT& cell)
+{
+    return !answer.ownerDrawn && !answer.bitmap && !(answer.flags & (TBF_CHECKED | TBF_UNCHECKED)) &&
+           cell.left >= given.left && cell.top == given.top && cell.bottom == given.bottom;
 }
 
 // Fills the record for TBN_GETCELL, asks the parent and returns the rectangle
@@ -173,14 +219,18 @@ static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
     return layout;
 }
 
-static void DrawFocus(TableState* table, HDC dc, const RECT& frame)
+static void DrawFocus(TableState* table, HDC dc, const RECT& frame, RowGrid& grid)
 {
+    if (grid.waiting) {
+        grid.pass.AddFocusFrame(frame, table->backColor, table->textColor);
+        return;
+    }
     SetBkColor(dc, table->backColor);
     SetTextColor(dc, table->textColor);
     DrawFocusFrame(dc, &frame, true);
 }
 
-bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
+bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, GridPass& pass)
 {
     if (row < 0)
         return true;
@@ -189,6 +239,8 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
     int saved = SaveDC(dc);
     IntersectClipRect(dc, slot.left, slot.top, slot.right, slot.bottom);
     RowLayout layout = LayOutRow(table, slot, row);
+    pass.BeginRow();
+    RowGrid grid = {pass, true};
 
     bool focusCellDrawn = false;
     RECT focusCell = {0, layout.top, 0, layout.bottom};
@@ -212,7 +264,8 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
                 }
             }
             bool alive;
-            RECT answer = AskForCell(table, dc, layout, c, {left, layout.top, right, layout.bottom}, colours, &alive);
+            RECT given = {left, layout.top, right, layout.bottom};
+            RECT answer = AskForCell(table, dc, layout, c, given, colours, &alive);
             if (!alive) {
                 RestoreDC(dc, saved);
                 return false;
@@ -222,10 +275,12 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
             // the cell has no width, so a zero-width column moves no line.
             RECT cell = {answer.left, answer.top, std::max(answer.right, answer.left),
                          std::max(answer.bottom, answer.top)};
+            if (!KeepsToCell(g_cellRecord, given, cell))
+                grid.StopWaiting();
             if (!g_cellRecord.ownerDrawn)
                 DrawCellContents(table, dc, cell, layout.textY);
             cell.right = std::max(answer.right, answer.left - table->columnLines);
-            DrawGridLines(table, dc, cell);
+            DrawGridLines(table, dc, cell, grid);
             right = cell.right;
         }
         left = right + table->columnLines;
@@ -237,13 +292,18 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column)
     }
 
     // The area right of the last column belongs to no cell and is never highlighted.
-    if (left < layout.clientRight)
-        FillWithColor(dc, {left, slot.top, layout.clientRight, slot.bottom}, layout.fillerBack);
+    if (left < layout.clientRight) {
+        RECT filler = {left, slot.top, layout.clientRight, slot.bottom};
+        if (grid.waiting)
+            pass.AddFill(filler, layout.fillerBack);
+        else
+            FillWithColor(dc, filler, layout.fillerBack);
+    }
     if (table->hasFocus) {
         if (table->rowSelect && row == table->currentRow)
-            DrawFocus(table, dc, {0, layout.top, layout.clientRight, layout.bottom});
+            DrawFocus(table, dc, {0, layout.top, layout.clientRight, layout.bottom}, grid);
         else if (focusCellDrawn)
-            DrawFocus(table, dc, focusCell);
+            DrawFocus(table, dc, focusCell, grid);
     }
     RestoreDC(dc, saved);
     return true;

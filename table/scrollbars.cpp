@@ -44,17 +44,25 @@ void UpdateHorizontalScrollRange(TableState* table)
     SetTableScrollRange(table, SB_HORZ, 0, table->columnCount - 1, TRUE);
 }
 
+// The thumb moves only now and then (a hundred positions over a million rows,
+// say), while drawing the bar again costs more than a one-row scroll.
+static void MoveThumb(HWND window, int bar, int position)
+{
+    if (GetScrollPos(window, bar) != position)
+        SetScrollPos(window, bar, position, TRUE);
+}
+
 void UpdateVerticalScrollPos(TableState* table)
 {
     int position = table->proportionalScroll
         ? VerticalThumbPos(table->topRow, table->maxTopRow)
         : ThreePositionThumb(table->topRow, table->rowCount, table->visibleRows);
-    SetScrollPos(table->window, SB_VERT, position, TRUE);
+    MoveThumb(table->window, SB_VERT, position);
 }
 
 void UpdateHorizontalScrollPos(TableState* table)
 {
-    SetScrollPos(table->window, SB_HORZ, table->leftColumn, TRUE);
+    MoveThumb(table->window, SB_HORZ, table->leftColumn);
 }
 
 int MaxLeftColumn(TableState* table)

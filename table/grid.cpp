@@ -1,0 +1,156 @@
+#include "grid.h"
+#include "draw.h"
+
+#include <algorithm>
+
+bool GridPass::CanWait(HPEN pen)
+{
+    if (GetROP2(dc_) != R2_COPYPEN)
+        return false;
+    if (pen != checkedPen_) {
+        // Styled, wide and geometric pens draw differently when lines join or
+        // are drawn in pieces.
+        LOGPEN info;
+        checkedPen_ = pen;
+        checkedPenWaits_ = GetObjectType(pen) == OBJ_PEN && GetObjectA(pen, sizeof info, &info) == sizeof info &&
+                           (info.lopnStyle == PS_SOLID || info.lopnStyle == PS_INSIDEFRAME) &&
+                           info.lopnWidth.x <= 1;
+    }
+    return checkedPenWaits_;
+}
+
+void GridPass::AddColumnLine(HPEN pen, int x, int top, int bottom)
+{
+    columnLines_.push_back({pen, x, top, bottom});
+}
+
+void GridPass::AddRowLine(HPEN pen, int y, int left, int right)
+{
+    // The pieces of one row line come left to right, each from where the last ended.
+    if (rowLines_.size() > row_.rowLines) {
+        Line& last = rowLines_.back();
+        if (last.pen == pen && last.at == y && left >= last.from && left <= last.to) {
+            last.to = std::max(last.to, right);
+            return;
+        }
+    }
+    rowLines_.push_back({pen, y, left, right});
+}
+
+void GridPass::AddFill(const RECT& area, COLORREF color)
+{
+    if (fills_.size() > row_.fills) {
+        Fill& last = fills_.back();
+        if (last.color == color && last.area.left == area.left && last.area.right == area.right &&
+            last.area.bottom == area.top) {
+            last.area.bottom = area.bottom;
+            return;
+        }
+    }
+    fills_.push_back({area, color});
+}
+
+void GridPass::AddFocusFrame(const RECT& frame, COLORREF back, COLORREF text)
+{
+    focusFrames_.push_back({frame, back, text});
+}
+
+bool GridPass::RowLineCovers(size_t first, int y, int x) const
+{
+    for (size_t i = first; i < rowLines_.size(); ++i)
+        if (rowLines_[i].at == y && x >= rowLines_[i].from && x < rowLines_[i].to)
+            return true;
+    return false;
+}
+
+static void DrawLine(HDC dc, HPEN pen, HPEN* selected, int fromX, int fromY, int toX, int toY)
+{
+    if (pen != *selected) {
+        SelectObject(dc, pen);
+        *selected = pen;
+    }
+    MoveToEx(dc, fromX, fromY, nullptr);
+    LineTo(dc, toX, toY);
+}
+
+void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
+{
+    std::sort(columnLines_.begin() + first, columnLines_.end(), [](const Line& a, const Line& b) {
+        if (a.pen != b.pen)
+            return a.pen < b.pen;
+        return a.at != b.at ? a.at < b.at : a.from < b.from;
+    });
+    HGDIOBJ previous = GetCurrentObject(dc_, OBJ_PEN);
+    HPEN selected = HPEN(previous);
+    for (size_t i = first; i < columnLines_.size();) {
+        Line joined = columnLines_[i++];
+        // A piece continues the line from its end, or from one pixel below it
+        // when a row line is drawn over that pixel afterwards anyway.
+        while (i < columnLines_.size() && columnLines_[i].pen == joined.pen && columnLines_[i].at == joined.at &&
+               (columnLines_[i].from == joined.to ||
+                (columnLines_[i].from == joined.to + 1 && RowLineCovers(firstRowLine, joined.to, joined.at))))
+            joined.to = columnLines_[i++].to;
+        DrawLine(dc_, joined.pen, &selected, joined.at, joined.from, joined.at, joined.to);
+    }
+    SelectObject(dc_, previous);
+}
+
+void GridPass::DrawRowLines(size_t first)
+{
+    HGDIOBJ previous = GetCurrentObject(dc_, OBJ_PEN);
+    HPEN selected = HPEN(previous);
+    for (size_t i = first; i < rowLines_.size(); ++i)
+        DrawLine(dc_, rowLines_[i].pen, &selected, rowLines_[i].from, rowLines_[i].at, rowLines_[i].to,
+                 rowLines_[i].at);
+    SelectObject(dc_, previous);
+}
+
+void GridPass::DrawFills(size_t first)
+{
+    for (size_t i = first; i < fills_.size(); ++i)
+        FillWithColor(dc_, fills_[i].area, fills_[i].color);
+}
+
+void GridPass::DrawFocusFrames(size_t first)
+{
+    COLORREF back = GetBkColor(dc_), text = GetTextColor(dc_);
+    for (size_t i = first; i < focusFrames_.size(); ++i) {
+        SetBkColor(dc_, focusFrames_[i].back);
+        SetTextColor(dc_, focusFrames_[i].text);
+        DrawFocusFrame(dc_, &focusFrames_[i].frame, true);
+    }
+    SetBkColor(dc_, back);
+    SetTextColor(dc_, text);
+}
+
+void GridPass::FlushFrom(const Mark& mark)
+{
+    if (columnLines_.size() > mark.columnLines || rowLines_.size() > mark.rowLines) {
+        int mode = SetROP2(dc_, R2_COPYPEN);
+        DrawColumnLines(mark.columnLines, mark.rowLines);
+        DrawRowLines(mark.rowLines);
+        SetROP2(dc_, mode);
+    }
+    DrawFills(mark.fills);
+    DrawFocusFrames(mark.focusFrames);
+    columnLines_.resize(mark.columnLines);
+    rowLines_.resize(mark.rowLines);
+    fills_.resize(mark.fills);
+    focusFrames_.resize(mark.focusFrames);
+}
+
+void GridPass::BeginRow()
+{
+    row_ = {columnLines_.size(), rowLines_.size(), fills_.size(), focusFrames_.size()};
+}
+
+void GridPass::Flush()
+{
+    row_ = {};
+    FlushFrom(row_);
+}
+
+void GridPass::FlushRow()
+{
+    FlushFrom(row_);
+}
