@@ -57,11 +57,12 @@ static HCURSOR RefusalCursor()
     return cursor ? cursor : LoadCursorA(nullptr, IDC_NO);
 }
 
-// A window of the library that says it takes drops.
+// A window of the library in this process that says it takes drops. A
+// window of another process cannot be handed the drag's strings.
 static bool AcceptsDrops(HWND window)
 {
     char name[51] = "";
-    if (!window || !GetClassNameA(window, name, sizeof name))
+    if (!WindowOfThisProcess(window) || !GetClassNameA(window, name, sizeof name))
         return false;
     name[sizeof LibraryClassPrefix - 1] = '\0';
     return lstrcmpA(name, LibraryClassPrefix) == 0 && SendMessageA(window, MSG_DROPQUERY, 0, 0) != 0;

@@ -18,10 +18,16 @@ void ForgetTable(HWND window)
     ForgetRecord(tableLookup, window);
 }
 
+bool WindowOfThisProcess(HWND window)
+{
+    DWORD process = 0;
+    return window && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
+}
+
 TableState* TableOfWindow(HWND window)
 {
     char name[sizeof TQ3220_CLASS + 1];
-    if (!window || !IsWindow(window) || !GetClassNameA(window, name, sizeof name) || lstrcmpiA(name, TQ3220_CLASS))
+    if (!WindowOfThisProcess(window) || !GetClassNameA(window, name, sizeof name) || lstrcmpiA(name, TQ3220_CLASS))
         return nullptr;
     if (GetWindowLongA(window, GWL_STYLE) & TBS_HEADING)
         return nullptr;

@@ -19,7 +19,11 @@ inline bool TableDead(TableState* table)
     return RecordDead(table);
 }
 
+// Whether a window belongs to this process: the records behind the window
+// words of another process's controls are not in this address space.
+bool WindowOfThisProcess(HWND window);
+
 // The state of a window handed to an exported function, or null when it is
-// not a live table (0, a destroyed window, a heading or another class): the
-// window words of other windows mean something else.
+// not a live table of this process (0, a destroyed window, a heading or
+// another class): the window words of other windows mean something else.
 TableState* TableOfWindow(HWND window);

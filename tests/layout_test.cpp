@@ -279,3 +279,71 @@ TEST_F(LayoutTest, FitHeadingToTablePlacesHeadingsAgainstTheTable)
     DestroyWindow(column);
     DestroyWindow(row);
 }
+
+namespace {
+
+// The guide's dialog example, run as a process of its own, owns a table.
+class ForeignTable {
+public:
+    ForeignTable()
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string program = path;
+        program.erase(program.find_last_of("\\/") + 1);
+        program += "example_dialog.exe";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
+            return;
+        WaitForInputIdle(process_.hProcess, 10000);
+        for (int tries = 0; tries < 100 && !table_; ++tries) {
+            Sleep(50);
+            EnumWindows(FindTable, LPARAM(this));
+        }
+    }
+    ~ForeignTable()
+    {
+        if (!process_.hProcess)
+            return;
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 5000);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    HWND table() const { return table_; }
+
+private:
+    static BOOL CALLBACK FindTable(HWND window, LPARAM self)
+    {
+        auto* foreign = reinterpret_cast<ForeignTable*>(self);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == foreign->process_.dwProcessId)
+            foreign->table_ = GetDlgItem(window, 100);
+        return foreign->table_ == nullptr;
+    }
+    PROCESS_INFORMATION process_ = {};
+    HWND table_ = nullptr;
+};
+
+}  // namespace
+
+// A table of another process has window words that point into that process:
+// the exported functions take it for no table.
+TEST_F(LayoutTest, FunctionsRefuseTablesOfOtherProcesses)
+{
+    ForeignTable foreign;
+    ASSERT_NE(foreign.table(), nullptr);
+    char name[32] = "";
+    GetClassNameA(foreign.table(), name, sizeof name);
+    ASSERT_STREQ(name, TQ3220_CLASS);
+    HWND table = foreign.table();
+    EXPECT_EQ(TB_BestFit(table, 0, 0, nullptr), 0);
+    EXPECT_EQ(TB_FitHeadingToTable(table, 0, 0), 0);
+    EXPECT_EQ(TB_RedrawTable(table), 0);
+    EXPECT_EQ(TB_StartCache(table, 4), 0);
+    EXPECT_EQ(TB_StartEditEx(table, "x", "", "", 0, 0, 0), 0);
+    EXPECT_EQ(TB_EndEdit(table), 0);
+}
