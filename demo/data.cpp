@@ -5,22 +5,20 @@
 #include <map>
 #include <string>
 
-// Columns, left to right: order number, status, paid, customer, city, country,
-// product, product code, quantity, unit price, total, order date, sales representative.
-enum Column {
-    Number, Status, Paid, Customer, City, Country, Product, Code, Quantity, UnitPrice, Total, Date, SalesRep
-};
+using Column = OrderColumnId;
+
+static const char* const CurrencySymbol = "EUR";
 
 const OrderColumn OrderColumns[OrderColumnCount] = {
-    {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {9, 0}, {5, 2}, {10, 2}, {11, 2}, {12, 0}, {11, 0},
+    {8, 2}, {13, 0}, {4, 6}, {17, 0}, {11, 0}, {11, 0}, {19, 0}, {9, 0}, {5, 2}, {12, 2}, {14, 2}, {12, 0}, {11, 0},
 };
 
 // The edited columns, left to right: an upper-case product code, the unit
 // price and the order date.
 static const struct { Column column; EditFormat format; } Editable[] = {
-    {Code, {"AAA-nnn", "___-___"}},
-    {UnitPrice, {"NNNNNNNN", ""}},
-    {Date, {"nn/nn/nnnn", "__/__/____"}},
+    {CodeColumn, {"AAA-nnn", "___-___"}},
+    {UnitPriceColumn, {"NNNNNNNN", ""}},
+    {DateColumn, {"nn/nn/nnnn", "__/__/____"}},
 };
 constexpr int EditableCount = int(sizeof Editable / sizeof Editable[0]);
 
@@ -73,7 +71,7 @@ static unsigned Mix(int row, unsigned salt)
 static unsigned Pick(int row, unsigned salt, unsigned count) { return Mix(row, salt) % count; }
 
 // Orders are numbered in date order, about 400 a day from 1 January 2019.
-static void FormatOrderDate(char* out, int size, int row)
+static void FormatOrderDate(char* out, int row)
 {
     // Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
     int days = 17897 + row / 400 + 719468;
@@ -85,7 +83,7 @@ static void FormatOrderDate(char* out, int size, int row)
     int day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
     int month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
     int year = yearOfEra + era * 400 + (month <= 2);
-    snprintf(out, size, "%02d/%02d/%04d", month, day, year);
+    FormatDate(out, day, month, year);
 }
 
 void FormatGrouped(char* out, int size, long long value)
@@ -104,11 +102,17 @@ void FormatGrouped(char* out, int size, long long value)
     out[written] = '\0';
 }
 
-static void FormatMoney(char* out, int size, long long cents)
+// The date as the edit's mask "nn/nn/nnnn" reads it: month, day, four-digit year.
+void FormatDate(char* out, int day, int month, int year)
 {
-    char whole[32];
-    FormatGrouped(whole, sizeof whole, cents / 100);
-    snprintf(out, size, "%s.%02d", whole, int(cents % 100));
+    TB_DateToString(out, day, month, year, "/", 2 | 0x10);
+}
+
+void FormatAmount(char* out, long long cents)
+{
+    // The library prints six decimals before it cuts after the second, so an
+    // amount in cents comes out as it is.
+    TB_CurrencyToString(out, double(cents) / 100, 1, CurrencySymbol);
 }
 
 static OrderStatus StatusOf(int row)
@@ -206,24 +210,42 @@ int NextEditableColumn(int column, int step, bool* wrapped)
     return Editable[(index + EditableCount) % EditableCount].column;
 }
 
-void KeepEditedCell(int row, int column, const char* text)
+bool KeepEditedCell(int row, int column, const char* text)
 {
     if (!EditFormatOf(column))
-        return;
-    if (column == UnitPrice) {
-        // Kept as an amount with grouping, like the generated prices.
+        return false;
+    if (column == UnitPriceColumn) {
+        // Kept in cents and shown formatted, like the generated prices.
         char* end = nullptr;
         double amount = strtod(text, &end);
-        if (end == text || amount < 0)
-            return;  // nothing that reads as an amount: the old price stays
-        long long cents = (long long)(amount * 100 + 0.5);
-        char formatted[64];
-        FormatMoney(formatted, sizeof formatted, cents);
-        editedPrices[row] = cents;
-        editedCells[{row, column}] = formatted;
-        return;
+        if (end == text || !(amount >= 0 && amount < 1e9))
+            return false;  // nothing that reads as an amount: the old price stays
+        editedPrices[row] = (long long)(amount * 100 + 0.5);
+        return true;
     }
     editedCells[{row, column}] = text;
+    return true;
+}
+
+void EditTextOf(int row, int column, char* out, int size)
+{
+    if (column != UnitPriceColumn) {
+        OrderCellText(row, column, out, size);
+        return;
+    }
+    // The price's digits and point, which the mask "NNNNNNNN" takes as they stand.
+    long long cents = UnitCents(row, Products[Pick(row, 4, CountOf(Products))].cents);
+    snprintf(out, size, "%lld.%02d", cents / 100, int(cents % 100));
+}
+
+void OrderCellText(int row, int column, char* out, int size)
+{
+    CellRecord cell = {};
+    cell.row = row;
+    cell.column = column;
+    cell.text = cell.textBuffer;
+    DescribeOrderCell(cell);
+    lstrcpynA(out, cell.text, size);
 }
 
 void DescribeOrderCell(CellRecord& cell)
@@ -242,54 +264,53 @@ void DescribeOrderCell(CellRecord& cell)
     if (status == Cancelled && !cell.param1)
         cell.textColor = RGB(128, 128, 128);
 
-    // What the user kept. Asked for by the edit, a price's grouping commas
-    // are dropped by the edit's mask.
+    // What the user kept.
     if (const std::string* edited = EditedText(row, cell.column)) {
         snprintf(text, size, "%s", edited->c_str());
         return;
     }
 
     switch (Column(cell.column)) {
-    case Number:
+    case NumberColumn:
         FormatGrouped(text, size, row + 1);
         break;
-    case Status:
+    case StatusColumn:
         cell.bitmap = statusMarks[status];
         snprintf(text, size, "%s", Statuses[status].text);
         break;
-    case Paid:
+    case PaidColumn:
         text[0] = '\0';  // no text: the box is centred in the cell
         cell.flags = status != Cancelled && Pick(row, 6, 5) != 0 ? TBF_CHECKED : TBF_UNCHECKED;
         break;
-    case Customer:
+    case CustomerColumn:
         snprintf(text, size, "%s %s", FirstNames[Pick(row, 1, CountOf(FirstNames))],
                  LastNames[Pick(row, 2, CountOf(LastNames))]);
         break;
-    case City:
+    case CityColumn:
         snprintf(text, size, "%s", place.city);
         break;
-    case Country:
+    case CountryColumn:
         snprintf(text, size, "%s", place.country);
         break;
-    case Product:
+    case ProductColumn:
         snprintf(text, size, "%s", product.name);
         break;
-    case Code:
+    case CodeColumn:
         snprintf(text, size, "%s-%03u", product.code, 100 + Pick(row, 8, 900));
         break;
-    case Quantity:
+    case QuantityColumn:
         snprintf(text, size, "%d", QuantityOf(row));
         break;
-    case UnitPrice:
-        FormatMoney(text, size, product.cents);
+    case UnitPriceColumn:
+        FormatAmount(text, UnitCents(row, product.cents));
         break;
-    case Total:
-        FormatMoney(text, size, UnitCents(row, product.cents) * QuantityOf(row));
+    case TotalColumn:
+        FormatAmount(text, UnitCents(row, product.cents) * QuantityOf(row));
         break;
-    case Date:
-        FormatOrderDate(text, size, row);
+    case DateColumn:
+        FormatOrderDate(text, row);
         break;
-    case SalesRep:
+    case SalesRepColumn:
         snprintf(text, size, "%s", SalesReps[Pick(row, 7, CountOf(SalesReps))]);
         break;
     }

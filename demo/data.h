@@ -7,6 +7,13 @@
 constexpr int OrderCount = 1000000;
 constexpr int OrderColumnCount = 13;
 
+// Columns, left to right: order number, status, paid, customer, city, country,
+// product, product code, quantity, unit price, total, order date, sales representative.
+enum OrderColumnId {
+    NumberColumn, StatusColumn, PaidColumn, CustomerColumn, CityColumn, CountryColumn, ProductColumn, CodeColumn,
+    QuantityColumn, UnitPriceColumn, TotalColumn, DateColumn, SalesRepColumn
+};
+
 // Width in average characters and text alignment of a column.
 struct OrderColumn {
     int widthChars;
@@ -38,8 +45,21 @@ const EditFormat* EditFormatOf(int column);  // null for a column that is not ed
 // wrapping around; `wrapped` tells whether it went past the row's end.
 int NextEditableColumn(int column, int step, bool* wrapped);
 
-// Keeps an edited cell's text over the generated value.
-void KeepEditedCell(int row, int column, const char* text);
+// The text an edit of the cell starts with: the cell's text, an amount without
+// its currency and grouping.
+void EditTextOf(int row, int column, char* out, int size);
+
+// Keeps an edited cell's text over the generated value; false when the text
+// does not read as a value of the column and the old value stays.
+bool KeepEditedCell(int row, int column, const char* text);
+
+// The text of one order cell, as the table shows it.
+void OrderCellText(int row, int column, char* out, int size);
+
+// Amounts in cents and dates as the order table shows them, through the
+// library's formatting functions: "EUR 1,234.50", "07/04/2025".
+void FormatAmount(char* out, long long cents);
+void FormatDate(char* out, int day, int month, int year);
 
 // "1,234,567"
 void FormatGrouped(char* out, int size, long long value);

@@ -1,45 +1,48 @@
-// TQ3220 demo: a million generated orders in one table, with column titles
-// above it (drag a title's right border to resize the column) and row numbers
-// beside it, in the 3D look.
+// TQ3220 demo: an order browser over a million generated orders.
 //
 //   tq3220_demo                   opens the window
-//   tq3220_demo --snapshot FILE   paints the window once, saves it to FILE as a PNG
-//                                 and exits (0 when the file was written)
+//   tq3220_demo --snapshot DIR    shows the window in several states, saves a PNG
+//                                 picture of each into the folder DIR and exits
+//                                 (0 when every picture was written)
+//   tq3220_demo --snapshot FILE.png   saves the first of them, the plain window, to FILE.png
 //
-// The table stores nothing: it asks this window for every cell it paints
-// (TBN_GETCELL) and the answers are computed from the row number (data.cpp).
-// The product code, unit price and date cells are edited in place: Enter, F2
-// or a double click starts an edit, Tab and Shift+Tab move it across, Up,
-// Down and Enter move it down the rows, Escape drops the typed text.
+// The order table stores nothing: it asks this window for every cell it paints
+// (TBN_GETCELL) and the answers are computed from the row number (data.cpp),
+// kept by the table's cell cache (orders.cpp). Column titles and order numbers
+// sit in heading strips; drag a title's border to resize a column. The product
+// code, unit price and date are edited in place: Enter, F2 or a double click
+// starts an edit, Tab and Shift+Tab move it across, Up, Down and Enter down the
+// rows, Escape drops the typed text. Rows dragged from the order table, or
+// picked with Insert, and files dropped from the shell are listed in the
+// picked list below it (dragging.cpp). The command bar and the Columns menu
+// fit the columns to their contents over all rows, with a progress bar and
+// Cancel, or to the window (fitting.cpp).
 #include <windows.h>
-#include <cstdio>
+#include <commctrl.h>
 #include <cstring>
 
 #include "data.h"
-#include "png_writer.h"
-#include "tq3220.h"
+#include "demo.h"
+
+Demo demo;
 
 static const char* const FrameClass = "TQ3220DemoFrame";
-static const char* const FrameTitle = "TQ3220 demo";
-constexpr int TableId = 1;
-constexpr int ColumnHeadingId = 2;
-constexpr int RowHeadingId = 3;
-constexpr int SnapshotClientWidth = 1000;
-constexpr int SnapshotClientHeight = 600;
+static const char* const FrameTitle = "TQ3220 demo: order browser";
+constexpr int ClientWidth = 1000;   // fits the virtual screens of the tests and snapshots
+constexpr int ClientHeight = 660;
+constexpr int PickedRows = 5;       // rows the picked list shows
+constexpr int Gap = 6;
 
-// The application's side of the table: the window, and the font and pen it lends the table.
-struct Demo {
-    HWND table = nullptr;
-    HWND columnHeading = nullptr;
-    HWND rowHeading = nullptr;
-    int headingHeight = 0;
-    int rowHeadingWidth = 0;
-    CellRecord* cell = nullptr;  // the library's one notification record
-    HFONT font = nullptr;
-    HPEN gridPen = nullptr;
-    bool discardEdit = false;  // Escape: the next TBN_EDITEND keeps nothing
-};
-static Demo demo;
+HWND CreateChild(const char* className, const char* text, DWORD style, int id)
+{
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, demo.frame,
+                           HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+void SetStatus(const char* text)
+{
+    SendMessageA(demo.statusBar, SB_SETTEXTA, 0, LPARAM(text));
+}
 
 static HFONT MakeFont(const char* face, int points)
 {
@@ -50,172 +53,210 @@ static HFONT MakeFont(const char* face, int points)
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
-static void SetUpTable(HWND table)
+static HMENU MakeMenu()
 {
-    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
-    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
-    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
-    for (int column = 0; column < OrderColumnCount; ++column)
-        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
-    SendMessageA(table, TBM_SETFILLLAST, 1, 0);
-
-    // Light grid lines between rows and columns, the current cell highlighted.
-    SendMessageA(table, TBM_SETROWLINES, 1, 0);
-    SendMessageA(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
-    SendMessageA(table, TBM_SETLINEPEN, 1, LPARAM(demo.gridPen));
-    SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
-    // The edit's text lines up with the cells' text.
-    SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
-
-    int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
-    HDC screen = GetDC(nullptr);
-    CreateStatusMarks(screen, rowHeight - 1);  // the row line takes the last pixel row
-    ReleaseDC(nullptr, screen);
-
-    SendMessageA(table, TBM_SETROWCOUNT, 0, OrderCount);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu(), orders = CreatePopupMenu(), columns = CreatePopupMenu(),
+          picked = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, CommandExit, "E&xit\tAlt+F4");
+    AppendMenuA(orders, MF_STRING, CommandEditCell, "&Edit cell\tF2");
+    AppendMenuA(orders, MF_STRING, CommandPickOrder, "&Pick order\tIns");
+    AppendMenuA(orders, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(orders, MF_STRING, CommandSwitchTable, "&Switch table\tF6");
+    AppendMenuA(columns, MF_STRING, CommandBestFit, "&Best fit\tCtrl+B");
+    AppendMenuA(columns, MF_STRING, CommandFitToWindow, "Fit to &window\tCtrl+W");
+    AppendMenuA(columns, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(columns, MF_STRING | MF_CHECKED, CommandToggle3D, "&3D headings\tCtrl+H");
+    AppendMenuA(picked, MF_STRING, CommandRemovePicked, "&Remove item\tDel");
+    AppendMenuA(picked, MF_STRING, CommandClearPicked, "&Clear list");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(file), "&File");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(orders), "&Orders");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(columns), "&Columns");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(picked), "&Picked");
+    return bar;
 }
 
-static void ShowCurrentOrder(HWND frame, int row)
+// F2, Insert and Delete reach the tables, which report them; these would not.
+static HACCEL MakeAccelerators()
 {
-    char number[32], total[32], title[128];
-    FormatGrouped(number, sizeof number, row + 1);
-    FormatGrouped(total, sizeof total, OrderCount);
-    snprintf(title, sizeof title, "%s - order %s of %s", FrameTitle, number, total);
-    SetWindowTextA(frame, title);
+    ACCEL keys[] = {
+        {FVIRTKEY | FCONTROL, 'B', CommandBestFit},
+        {FVIRTKEY | FCONTROL, 'W', CommandFitToWindow},
+        {FVIRTKEY | FCONTROL, 'H', CommandToggle3D},
+        {FVIRTKEY, VK_F6, CommandSwitchTable},
+    };
+    return CreateAcceleratorTableA(keys, int(sizeof keys / sizeof keys[0]));
 }
 
-static HWND CreateHeading(HWND frame, DWORD kind, int id, int width, int height)
+static int ButtonHeight()
 {
-    HWND heading = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | TBS_3D | kind, 0, 0,
-                                   width, height, frame, HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(heading, WM_SETFONT, WPARAM(demo.font), 0);
-    return heading;
+    return int(SendMessageA(demo.table, TBM_GETROWHEIGHT, 0, 0)) + 6;
 }
 
-// Titles above the columns, order numbers beside the rows; the columns can be
-// resized by dragging their borders in the titles.
-static bool SetUpHeadings(HWND frame)
+// The command bar: the fitting buttons and the look, then the progress bar
+// and Cancel of a running best fit.
+static bool CreateCommandBar()
 {
-    demo.headingHeight = int(SendMessageA(demo.table, TBM_GETROWHEIGHT, 0, 0)) + 4;
-    int charWidth = int(SendMessageA(demo.table, TBM_GETAVECHARWIDTH, 0, 0));
-    demo.rowHeadingWidth = 10 * charWidth + 8;  // "1,000,000" and a margin
-    demo.columnHeading = CreateHeading(frame, 0, ColumnHeadingId, 100, demo.headingHeight);
-    demo.rowHeading = CreateHeading(frame, TBS_ROWHEADING, RowHeadingId, demo.rowHeadingWidth, 100);
-    if (!demo.columnHeading || !demo.rowHeading)
-        return false;
-    SendMessageA(demo.table, TBM_ATTACHHEADING, 0, LPARAM(demo.columnHeading));
-    SendMessageA(demo.table, TBM_ATTACHHEADING, 1, LPARAM(demo.rowHeading));
-    SendMessageA(demo.table, TBM_ENABLECOLRESIZE, 1, 0);
+    demo.bestFitButton = CreateChild(WC_BUTTONA, "&Best fit", BS_PUSHBUTTON | WS_TABSTOP, CommandBestFit);
+    demo.fitButton = CreateChild(WC_BUTTONA, "Fit to &window", BS_PUSHBUTTON | WS_TABSTOP, CommandFitToWindow);
+    demo.look3DBox = CreateChild(WC_BUTTONA, "&3D headings", BS_AUTOCHECKBOX | WS_TABSTOP, CommandToggle3D);
+    demo.progressBar = CreateChild(PROGRESS_CLASSA, "", 0, ProgressBarId);
+    demo.cancelButton = CreateChild(WC_BUTTONA, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, CommandCancelFit);
+    demo.statusBar = CreateChild(STATUSCLASSNAMEA, "", SBARS_SIZEGRIP, StatusBarId);
+    for (HWND window : {demo.bestFitButton, demo.fitButton, demo.look3DBox, demo.progressBar, demo.cancelButton,
+                        demo.statusBar}) {
+        if (!window)
+            return false;
+        SendMessageA(window, WM_SETFONT, WPARAM(demo.font), 0);
+    }
+    SendMessageA(demo.look3DBox, BM_SETCHECK, demo.look3D ? BST_CHECKED : BST_UNCHECKED, 0);
+    ShowWindow(demo.progressBar, SW_HIDE);
+    ShowWindow(demo.cancelButton, SW_HIDE);
     return true;
 }
 
-// The headings take the table's client width and height, so their cells line
-// up with its columns and rows.
-static void LayOut(int width, int height)
+static int LayOutCommandBar(int width)
 {
-    MoveWindow(demo.table, demo.rowHeadingWidth, demo.headingHeight, width - demo.rowHeadingWidth,
-               height - demo.headingHeight, TRUE);
-    TB_FitHeadingToTable(demo.table, 0, 0);
-    TB_FitHeadingToTable(demo.table, 1, 0);
+    int height = ButtonHeight();
+    int charWidth = int(SendMessageA(demo.table, TBM_GETAVECHARWIDTH, 0, 0));
+    int x = Gap;
+    auto place = [&](HWND window, int chars) {
+        MoveWindow(window, x, Gap / 2, chars * charWidth, height, TRUE);
+        x += chars * charWidth + Gap;
+    };
+    place(demo.bestFitButton, 14);
+    place(demo.fitButton, 16);
+    place(demo.look3DBox, 17);
+    x = width / 2;
+    int cancelWidth = 12 * charWidth;
+    MoveWindow(demo.progressBar, x, Gap / 2, width - x - cancelWidth - 2 * Gap, height, TRUE);
+    MoveWindow(demo.cancelButton, width - cancelWidth - Gap, Gap / 2, cancelWidth, height, TRUE);
+    return height + Gap;
+}
+
+// A heading keeps its own height (a column heading) or width (a row heading)
+// when it is fitted to its table: it gets that first.
+static void FitHeading(HWND table, HWND heading, int which)
+{
+    if (which == 0)
+        MoveWindow(heading, 0, 0, 100, demo.headingHeight, FALSE);
+    else
+        MoveWindow(heading, 0, 0, demo.rowHeadingWidth, 100, FALSE);
+    TB_FitHeadingToTable(table, which, 0);
+}
+
+static int WindowHeight(HWND window)
+{
+    RECT outer;
+    GetWindowRect(window, &outer);
+    return outer.bottom - outer.top;
+}
+
+// From the top: the command bar, the order table with its titles above and
+// numbers beside it, the picked list with its titles, the status bar. The
+// headings take the tables' client widths and heights, so their cells line
+// up with the columns and rows. The order table snaps its height to whole
+// rows; the picked list takes what is left below it.
+void LayOut()
+{
+    RECT client;
+    GetClientRect(demo.frame, &client);
+    int width = client.right, height = client.bottom;
+    SendMessageA(demo.statusBar, WM_SIZE, 0, 0);
+    int bottom = height - WindowHeight(demo.statusBar);
+    int top = LayOutCommandBar(width);
+
+    int rowHeight = int(SendMessageA(demo.picked, TBM_GETROWHEIGHT, 0, 0));
+    int pickedHeight = PickedRows * rowHeight + GetSystemMetrics(SM_CYHSCROLL) + 2;
+    int tableTop = top + demo.headingHeight;
+    int tableHeight = bottom - Gap - pickedHeight - demo.headingHeight - Gap - tableTop;
+    MoveWindow(demo.table, demo.rowHeadingWidth, tableTop, width - demo.rowHeadingWidth, tableHeight, TRUE);
+    FitHeading(demo.table, demo.columnHeading, 0);
+    FitHeading(demo.table, demo.rowHeading, 1);
+
+    int pickedTop = tableTop + WindowHeight(demo.table) + Gap + demo.headingHeight;
+    MoveWindow(demo.picked, 0, pickedTop, width, bottom - Gap - pickedTop, TRUE);
+    FitHeading(demo.picked, demo.pickedHeading, 0);
 }
 
 static bool OnCreate(HWND frame)
 {
+    demo.frame = frame;
     demo.font = MakeFont("Tahoma", 9);
     demo.gridPen = CreatePen(PS_SOLID, 1, RGB(218, 222, 228));
-    demo.table = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 100,
-                                 100, frame, HMENU(INT_PTR(TableId)), GetModuleHandleA(nullptr), nullptr);
-    if (!demo.table)
+    if (!CreateOrderTable() || !CreatePickedTable() || !CreateCommandBar())
         return false;
-    demo.cell = reinterpret_cast<CellRecord*>(SendMessageA(demo.table, TBM_GETCELLRECORD, 0, 0));
-    SetUpTable(demo.table);
-    return SetUpHeadings(frame);
+    ShowCurrentOrder();
+    return true;
 }
 
-// Edits an editable cell; the edit asks for the cell's text itself.
-static bool StartCellEdit(int column, int row)
+// A heading takes its look when it is made: the order table's are made again.
+void SetLook3D(bool look3D)
 {
-    const EditFormat* format = EditFormatOf(column);
-    if (!format || row < 0 || row >= OrderCount)
-        return false;
-    return TB_StartEditEx(demo.table, "", format->mask, format->prompt, 0, column, row) != 0;
+    demo.look3D = look3D;
+    CreateOrderHeadings();
+    LayOut();
+    TB_RedrawTable(demo.table);
+    CheckMenuItem(GetMenu(demo.frame), CommandToggle3D, demo.look3D ? MF_CHECKED : MF_UNCHECKED);
+    SendMessageA(demo.look3DBox, BM_SETCHECK, demo.look3D ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-// An exit key moves the edit the way a spreadsheet does, or ends it.
-static void OnEditKey(int key, int column, int row)
+static int CurrentRow(HWND table)
 {
-    bool wrapped = false;
-    int next;
-    switch (key) {
-    case TEK_TAB:
-        next = NextEditableColumn(column, 1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row + 1 : row))
-            return;
-        break;
-    case TEK_BACKTAB:
-        next = NextEditableColumn(column, -1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row - 1 : row))
-            return;
-        break;
-    case TEK_UP:
-        if (StartCellEdit(column, row - 1))
-            return;
-        break;
-    case TEK_DOWN:
-    case TEK_RETURN:
-        if (StartCellEdit(column, row + 1))
-            return;
-        break;
-    case TEK_ESCAPE:
-        demo.discardEdit = true;
-        break;
-    case TEK_PAGEUP:
-    case TEK_PAGEDOWN:
-        break;
-    default:
-        return;  // function keys: go on editing
+    return int(SendMessageA(table, TBM_GETCURROW, 0, 0));
+}
+
+static void OnCommand(int command)
+{
+    if (BestFitRunning() && command != CommandCancelFit && command != CommandExit)
+        return;  // the tables are busy with the scan
+    switch (command) {
+    case CommandBestFit:      BestFit(); break;
+    case CommandFitToWindow:  FitToWindow(); break;
+    case CommandCancelFit:    CancelBestFit(); break;
+    case CommandToggle3D:     SetLook3D(!demo.look3D); break;
+    case CommandEditCell:
+        StartCellEdit(int(SendMessageA(demo.table, TBM_GETCURCOL, 0, 0)), CurrentRow(demo.table));
+        return;
+    case CommandPickOrder:    PickOrder(CurrentRow(demo.table)); break;
+    case CommandRemovePicked: RemovePicked(CurrentRow(demo.picked)); break;
+    case CommandClearPicked:  ClearPicked(); break;
+    case CommandSwitchTable:
+        SetFocus(GetFocus() == demo.picked ? demo.table : demo.picked);
+        return;
+    case CommandExit:         SendMessageA(demo.frame, WM_CLOSE, 0, 0); return;
     }
-    TB_EndEdit(demo.table);
+    // A button keeps no focus: the keys go on to the table.
+    if (!BestFitRunning() && GetFocus() != demo.picked)
+        SetFocus(demo.table);
 }
 
-static void OnEditEnd(const CellRecord& cell)
+// Notifications from the library's windows, commands from the menu, the
+// accelerators and the buttons.
+static LRESULT OnFrameCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (!demo.discardEdit)
-        KeepEditedCell(cell.row, cell.column, cell.text);
-    demo.discardEdit = false;
-    // The table leaves the cell under the edit to the application: paint the
-    // row now, the total included.
-    SendMessageA(demo.table, TBM_REDRAWROW, 0, cell.row);
-}
-
-// Every notification points at the same record; the code comes in the high word.
-static LRESULT OnTableNotification(HWND frame, int code)
-{
-    const CellRecord& cell = *demo.cell;
-    switch (code) {
-    case TBN_GETCELL:     DescribeOrderCell(*demo.cell); break;
-    case TBN_ROWCHANGED:  ShowCurrentOrder(frame, cell.row); break;
-    case TBN_ENTER:
-    case TBN_DBLCLK:      StartCellEdit(cell.column, cell.row); break;
-    case TBN_KEY:
-        if (cell.param1 == -VK_F2)
-            StartCellEdit(cell.column, cell.row);
-        break;
-    case TBN_EDITKEY:     OnEditKey(cell.param1, cell.column, cell.row); break;
-    case TBN_EDITEND:     OnEditEnd(cell); break;
-    }
+    HWND sender = HWND(lParam);
+    int code = HIWORD(wParam);
+    if (sender && sender == demo.table)
+        return OnOrderNotification(code);
+    if (sender && (sender == demo.columnHeading || sender == demo.rowHeading))
+        return OnOrderHeadingNotification(sender, code);
+    if (sender && sender == demo.picked)
+        return OnPickedNotification(code);
+    if (sender && sender == demo.pickedHeading)
+        return OnPickedHeadingNotification(code);
+    if (!sender || code == BN_CLICKED)
+        OnCommand(LOWORD(wParam));
     return 0;
 }
 
-// The headings ask for their captions the same way; clicks and resizes need no answer.
-static LRESULT OnHeadingNotification(HWND heading, int code)
+static void OnClose()
 {
-    if (code == TBN_GETCELL)
-        DescribeHeadingCell(*demo.cell, heading == demo.rowHeading);
-    return 0;
+    if (!CloseAfterBestFit())
+        DestroyWindow(demo.frame);
 }
 
-// Called once the windows are gone: the table no longer uses the font, pen and bitmaps.
+// Called once the windows are gone: the tables no longer use the font, pen and bitmaps.
 static void ReleaseResources()
 {
     DeleteStatusMarks();
@@ -227,15 +268,10 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     switch (message) {
     case WM_CREATE:   return OnCreate(window) ? 0 : -1;
-    // The table snaps its height to whole rows; the frame's background shows below.
-    case WM_SIZE:     LayOut(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_SIZE:     LayOut(); return 0;
     case WM_SETFOCUS: SetFocus(demo.table); return 0;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == TableId && HWND(lParam) == demo.table)
-            return OnTableNotification(window, HIWORD(wParam));
-        if (HWND(lParam) == demo.columnHeading || HWND(lParam) == demo.rowHeading)
-            return OnHeadingNotification(HWND(lParam), HIWORD(wParam));
-        break;
+    case WM_COMMAND:  return OnFrameCommand(wParam, lParam);
+    case WM_CLOSE:    OnClose(); return 0;
     case WM_DESTROY:  PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -252,48 +288,26 @@ static HWND CreateFrame(HINSTANCE instance)
     frameClass.lpszClassName = FrameClass;
     if (!RegisterClassA(&frameClass))
         return nullptr;
-    RECT outer = {0, 0, SnapshotClientWidth, SnapshotClientHeight};
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    HMENU menu = MakeMenu();
+    RECT outer = {0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, TRUE);
     return CreateWindowExA(0, FrameClass, FrameTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, 0,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
-}
-
-static void PumpPendingMessages()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-// Shows the window with the product code of the third order being edited, lets every
-// pending paint run, then saves the client area.
-static int SaveSnapshot(HWND frame, const char* path)
-{
-    // At the screen's corner: only what lies on the screen is painted.
-    SetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ShowWindow(frame, SW_SHOW);
-    PumpPendingMessages();
-    bool wrapped;
-    StartCellEdit(NextEditableColumn(-1, 1, &wrapped), 2);  // the first edited column, in view
-    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpPendingMessages();
-    bool written = WriteWindowPng(frame, path);
-    DestroyWindow(frame);
-    PumpPendingMessages();
-    return written ? 0 : 1;
+                           outer.right - outer.left, outer.bottom - outer.top, nullptr, menu, instance, nullptr);
 }
 
 static int RunMessageLoop(HWND frame, int show)
 {
+    HACCEL accelerators = MakeAccelerators();
     ShowWindow(frame, show);
     UpdateWindow(frame);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (TranslateAcceleratorA(frame, accelerators, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    DestroyAcceleratorTable(accelerators);
     return int(message.wParam);
 }
 
@@ -307,10 +321,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
             return 2;  // unknown argument
     }
 
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
     if (!TB_InitTable(instance))  // once per process, before the first table
         return 1;
     HWND frame = CreateFrame(instance);
-    int result = !frame ? 1 : snapshot ? SaveSnapshot(frame, snapshot) : RunMessageLoop(frame, show);
+    int result = !frame ? 1 : snapshot ? SaveSnapshots(snapshot) : RunMessageLoop(frame, show);
     ReleaseResources();
     return result;
 }

@@ -1,0 +1,97 @@
+// What the demo's parts share: the frame's child windows, their ids and the
+// commands of the menu, the buttons and the keyboard.
+#pragma once
+
+#include <windows.h>
+#include <initializer_list>
+
+#include "tq3220.h"
+
+// Control ids of the frame's children; the tables' notifications carry them.
+enum ChildId {
+    OrderTableId = 1,
+    ColumnHeadingId,
+    RowHeadingId,
+    PickedTableId,
+    PickedHeadingId,
+    StatusBarId,
+    ProgressBarId,
+};
+
+// Menu, button and accelerator commands.
+enum CommandId {
+    CommandBestFit = 100,
+    CommandFitToWindow,
+    CommandCancelFit,
+    CommandToggle3D,
+    CommandEditCell,
+    CommandPickOrder,
+    CommandRemovePicked,
+    CommandClearPicked,
+    CommandSwitchTable,
+    CommandExit,
+};
+
+struct Demo {
+    HWND frame = nullptr;
+    // The order book with its column titles and row numbers.
+    HWND table = nullptr;
+    HWND columnHeading = nullptr;
+    HWND rowHeading = nullptr;
+    bool look3D = true;
+    int headingHeight = 0;
+    int rowHeadingWidth = 0;
+    // The list of orders dragged (or picked) and files dropped, with its titles.
+    HWND picked = nullptr;
+    HWND pickedHeading = nullptr;
+    // The command bar above the tables and the status bar below.
+    HWND bestFitButton = nullptr;
+    HWND fitButton = nullptr;
+    HWND look3DBox = nullptr;
+    HWND progressBar = nullptr;
+    HWND cancelButton = nullptr;
+    HWND statusBar = nullptr;
+
+    CellRecord* cell = nullptr;  // the library's one notification record
+    HFONT font = nullptr;        // lent to the tables, headings and buttons
+    HPEN gridPen = nullptr;
+};
+extern Demo demo;
+
+// main.cpp: the frame.
+void SetStatus(const char* text);
+void LayOut();
+void SetLook3D(bool look3D);
+HWND CreateChild(const char* className, const char* text, DWORD style, int id);
+
+// orders.cpp: the order table, its headings and in-place editing.
+bool CreateOrderTable();
+bool CreateOrderHeadings();  // again after the look changed
+LRESULT OnOrderNotification(int code);
+LRESULT OnOrderHeadingNotification(HWND heading, int code);
+bool StartCellEdit(int column, int row);
+void ShowCurrentOrder();
+
+// dragging.cpp: the picked list, rows dragged onto it and files dropped on the tables.
+bool CreatePickedTable();
+LRESULT OnPickedNotification(int code);
+LRESULT OnPickedHeadingNotification(int code);
+void DragOrder(int row);
+void ListDroppedFiles(const CellRecord& drop);
+void PickOrder(int row);
+void RemovePicked(int row);
+void ClearPicked();
+int PickedCount();
+
+// fitting.cpp: column widths from the contents, with progress and Cancel, or from the window.
+void BestFit();
+void CancelBestFit();
+bool BestFitRunning();
+bool CloseAfterBestFit();  // true while a fit runs: the frame closes when it has stopped
+void FitToWindow();
+// Watches a best fit's progress (the snapshot mode takes its picture there); answering false cancels.
+using FitWatcher = bool (*)(int rowsDone, int endRow);
+void WatchBestFit(FitWatcher watcher);
+
+// snapshot.cpp: the pictures of --snapshot.
+int SaveSnapshots(const char* target);

@@ -1,0 +1,258 @@
+// The snapshot mode: the demo drives itself through the states worth a
+// picture and saves each as a PNG, for the documentation and the tests:
+//
+//   plain       the order table with flat headings
+//   headings3d  the same with the 3D headings
+//   editing     a date being edited in place, the mask's prompt in gray
+//   dragging    an order dragged over the picked list, the drag cursor drawn in
+//   demo        the order dropped and two files from the shell listed
+//   bestfit     the best fit over all million orders under way
+//
+// The drag is the real one: TB_DragStart runs as it does for a press of the
+// mouse, and the pointer's moves and the release are posted to the order
+// table from a timer, which the drag's loop dispatches.
+#include <windows.h>
+#include <shlobj.h>  // DROPFILES
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "data.h"
+#include "demo.h"
+#include "png_writer.h"
+
+namespace {
+
+constexpr int DragRow = 4;          // the order dragged
+constexpr int EditedRow = 2;
+constexpr UINT DragStepMs = 200;
+
+std::string folder;      // where the pictures go, or
+std::string singleFile;  // the one picture of --snapshot FILE.png
+int failures = 0;
+bool done = false;       // the single picture is written
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// A picture with one colour only shows that nothing was drawn.
+bool HasContent(const Picture& picture)
+{
+    if (picture.pixels.empty())
+        return false;
+    DWORD first = picture.pixels.front();
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(), [first](DWORD p) { return p != first; });
+}
+
+// The screen picture holds no mouse pointer: the drag's cursor is drawn in
+// where the pointer is, as a user sees it.
+void DrawCursor(Picture& picture, HCURSOR cursor)
+{
+    POINT at;
+    ICONINFO info = {};
+    if (!cursor || !GetCursorPos(&at) || !GetIconInfo(cursor, &info))
+        return;
+    for (HBITMAP bitmap : {info.hbmMask, info.hbmColor})
+        if (bitmap)
+            DeleteObject(bitmap);
+    ScreenToClient(demo.frame, &at);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = picture.width;
+    format.bmiHeader.biHeight = -picture.height;  // top row first, as in the picture
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP canvas = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!canvas)
+        return;
+    size_t bytes = picture.pixels.size() * sizeof(DWORD);
+    memcpy(bits, picture.pixels.data(), bytes);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    DrawIconEx(dc, at.x - int(info.xHotspot), at.y - int(info.yHotspot), cursor, 0, 0, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    memcpy(picture.pixels.data(), bits, bytes);
+    for (DWORD& pixel : picture.pixels)
+        pixel &= 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(canvas);
+}
+
+// Paints everything that is pending, then saves the frame's client area.
+void Save(const char* name, HCURSOR cursor = nullptr)
+{
+    bool wanted = singleFile.empty() || strcmp(name, "demo") == 0;
+    if (!wanted || done)
+        return;
+    RedrawWindow(demo.frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    Picture picture = CaptureClientArea(demo.frame);
+    DrawCursor(picture, cursor);
+    std::string path = singleFile.empty() ? folder + "\\" + name + ".png" : singleFile;
+    if (!HasContent(picture) || !WritePng(picture, path)) {
+        OutputDebugStringA(("demo: no picture for " + path + "\n").c_str());
+        ++failures;
+    }
+    done = !singleFile.empty();
+}
+
+void ShowFlatAndRaisedHeadings()
+{
+    SetLook3D(false);
+    Save("plain");
+    SetLook3D(true);
+    SendMessageA(demo.table, TBM_SETCURROW, 0, 1);
+    SendMessageA(demo.table, TBM_SETCURCOL, CustomerColumn, 0);
+    Save("headings3d");
+}
+
+// The date column scrolled into view and its edit begun, half the date typed.
+void ShowEdit()
+{
+    SendMessageA(demo.table, TBM_SETCURCOL, DateColumn, 0);
+    Pump();
+    if (StartCellEdit(DateColumn, EditedRow) || StartCellEdit(CodeColumn, EditedRow)) {
+        HWND edit = HWND(SendMessageA(demo.table, TBM_GETEDITWINDOW, 0, 0));
+        SendMessageA(edit, WM_SETTEXT, 0, LPARAM(""));
+        for (const char* key = "0704"; *key; ++key)
+            SendMessageA(edit, WM_CHAR, WPARAM(*key), 0);
+    }
+    Save("editing");
+    SendMessageA(HWND(SendMessageA(demo.table, TBM_GETEDITWINDOW, 0, 0)), WM_KEYDOWN, VK_ESCAPE, 0);
+    TB_EndEdit(demo.table);
+    SendMessageA(demo.table, TBM_SETCURCOL, NumberColumn, 0);
+    SendMessageA(demo.table, TBM_SETCURROW, 0, DragRow);
+}
+
+// The point over the picked list the drag goes to, in screen and in the
+// order table's client coordinates.
+POINT DropPoint(LPARAM* sourcePoint)
+{
+    RECT list;
+    GetWindowRect(demo.picked, &list);
+    POINT at = {list.left + (list.right - list.left) / 3, list.top + (list.bottom - list.top) / 3};
+    POINT inSource = at;
+    ScreenToClient(demo.table, &inSource);
+    *sourcePoint = MAKELPARAM(inSource.x, inSource.y);
+    return at;
+}
+
+// Runs inside the drag's loop: move the pointer over the list, take the
+// picture, release.
+int dragStep = 0;
+void CALLBACK StepDrag(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    LPARAM point;
+    POINT at = DropPoint(&point);
+    switch (dragStep++) {
+    case 0:
+        SetCursorPos(at.x, at.y);
+        PostMessageA(demo.table, WM_MOUSEMOVE, MK_LBUTTON, point);
+        break;
+    case 1:
+        Save("dragging", LoadCursorA(nullptr, IDC_HAND));
+        break;
+    default:
+        KillTimer(nullptr, timer);
+        PostMessageA(demo.table, WM_LBUTTONUP, 0, point);
+        break;
+    }
+}
+
+void ShowDrag()
+{
+    dragStep = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, DragStepMs, StepDrag);
+    DragOrder(DragRow);  // returns after the release
+    KillTimer(nullptr, timer);
+}
+
+// A drop handle as the shell makes it: DROPFILES, then the names, each with
+// its zero, and one more zero; the table frees it.
+HDROP MakeDrop(const std::string& names)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() + 1);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    if (!files)
+        return nullptr;
+    files->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    return HDROP(memory);
+}
+
+// The program and the library beside it, dropped on the list.
+void ShowDroppedFiles()
+{
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string folderOfProgram = program;
+    folderOfProgram.erase(folderOfProgram.find_last_of('\\') + 1);
+    std::string names = std::string(program) + '\0' + folderOfProgram + "TQ3220.dll" + '\0';
+    if (HDROP drop = MakeDrop(names))
+        PostMessageA(demo.picked, WM_DROPFILES, WPARAM(drop), 0);
+    Pump();
+    SetFocus(demo.table);
+    Save("demo");
+}
+
+bool OnFitProgress(int rowsDone, int endRow)
+{
+    if (rowsDone < endRow / 10)
+        return true;
+    Save("bestfit");
+    return false;  // cancelled: a scan of all rows takes half a minute
+}
+
+void ShowBestFit()
+{
+    WatchBestFit(OnFitProgress);
+    BestFit();
+    WatchBestFit(nullptr);
+}
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    size_t length = strlen(end);
+    return text.size() >= length && _stricmp(text.c_str() + text.size() - length, end) == 0;
+}
+
+}  // namespace
+
+int SaveSnapshots(const char* target)
+{
+    if (EndsWith(target, ".png")) {
+        singleFile = target;
+    } else {
+        folder = target;
+        CreateDirectoryA(target, nullptr);
+    }
+    // At the screen's corner: only what lies on the screen is painted.
+    SetWindowPos(demo.frame, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    ShowWindow(demo.frame, SW_SHOW);
+    SetForegroundWindow(demo.frame);
+    UpdateWindow(demo.frame);
+    Pump();
+
+    ShowFlatAndRaisedHeadings();
+    ShowEdit();
+    ShowDrag();
+    ShowDroppedFiles();
+    if (!done)
+        ShowBestFit();
+    if (!singleFile.empty() && !done)
+        ++failures;
+
+    DestroyWindow(demo.frame);
+    Pump();
+    return failures ? 1 : 0;
+}
