@@ -35,6 +35,8 @@ void ShowItems()
 {
     // Without items one row tells what the list is for.
     SendMessageA(demo.picked, TBM_SETROWCOUNT, 0, items.empty() ? 1 : int(items.size()));
+    if (items.empty())
+        SendMessageA(demo.picked, TBM_HIDECURROW, 0, 0);  // nothing to select
     TB_RedrawTable(demo.picked);
 }
 
@@ -106,7 +108,7 @@ void DescribePickedCell(CellRecord& cell)
     cell.alignment = PickedColumns[cell.column].alignment;
     if (items.empty()) {
         if (cell.column == DetailsColumn)
-            lstrcpyA(cell.text, "Drag orders here, or drop files from the desktop on either table.");
+            lstrcpyA(cell.text, "Drag orders here, or drop files on either table.");
         cell.textColor = GetSysColor(COLOR_GRAYTEXT);
         return;
     }

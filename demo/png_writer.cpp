@@ -121,6 +121,43 @@ bool WritePng(const Picture& picture, const std::string& path)
     return written;
 }
 
+static Picture Decode(const std::wstring& path)
+{
+    Picture picture;
+    ComPtr<IWICImagingFactory> factory;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    UINT width = 0, height = 0;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)))
+        || FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder))
+        || FAILED(decoder->GetFrame(0, &frame)) || FAILED(factory->CreateFormatConverter(&converter))
+        || FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr,
+                                        0, WICBitmapPaletteTypeCustom))
+        || FAILED(converter->GetSize(&width, &height)))
+        return picture;
+    std::vector<DWORD> pixels(size_t(width) * height);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, UINT(pixels.size() * 4),
+                                     reinterpret_cast<BYTE*>(pixels.data()))))
+        return picture;
+    for (DWORD& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.pixels = std::move(pixels);
+    return picture;
+}
+
+Picture ReadPng(const std::string& path)
+{
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    Picture picture = Decode(Widen(path));
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return picture;
+}
+
 bool WriteWindowPng(HWND window, const std::string& path)
 {
     return WritePng(CaptureClientArea(window), path);

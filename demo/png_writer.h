@@ -1,4 +1,4 @@
-// Pictures of windows, written as PNG files through the Windows Imaging Component.
+// Pictures of windows, written as (and read from) PNG files through the Windows Imaging Component.
 // Shared by the demo and the tests.
 #pragma once
 
@@ -18,6 +18,10 @@ Picture CaptureClientArea(HWND window);
 
 // Writes the picture as a 24-bit PNG file; false (and no file left behind) on failure.
 bool WritePng(const Picture& picture, const std::string& path);
+
+// Reads a PNG file (any format the imaging component decodes); an empty
+// picture when the file cannot be read.
+Picture ReadPng(const std::string& path);
 
 // Captures the window's client area and writes it to the file.
 bool WriteWindowPng(HWND window, const std::string& path);

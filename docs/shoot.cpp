@@ -3,12 +3,18 @@
 // saves the window's client area to docs/images/<name>.png in the build
 // folder, and closes the example again. Fails when an example shows no
 // window, draws nothing or does not close.
+//
+// With --demo it runs the demo's snapshot mode into the same folder instead
+// and checks its pictures: every one written, readable, showing content, and
+// each state different from the one before.
 #include "png_writer.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 
 static std::string Folder(std::string path)
@@ -92,12 +98,70 @@ static bool Shoot(const std::string& name, const std::string& imageFolder)
     return shot;
 }
 
+// Runs a program to its end; false when it cannot start or outlasts the time.
+static bool Run(std::string commandLine, DWORD timeoutMs, DWORD* exitCode)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    bool ended = WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended;
+}
+
+// The states the demo's snapshot mode saves, in its order (demo/snapshot.cpp).
+static const char* const DemoPictures[] = {"plain", "headings3d", "editing", "dragging", "demo", "bestfit"};
+constexpr size_t FewestColours = 8;  // a table with text, lines, marks and highlight has many more
+
+static size_t ColourCount(const Picture& picture)
+{
+    std::set<DWORD> colours(picture.pixels.begin(), picture.pixels.end());
+    return colours.size();
+}
+
+static bool ShootDemo(const std::string& imageFolder)
+{
+    for (const char* name : DemoPictures)
+        DeleteFileA((imageFolder + "\\" + name + ".png").c_str());
+    DWORD exitCode = 1;
+    std::string command = "\"" + ProgramFolder() + "\\tq3220_demo.exe\" --snapshot \"" + imageFolder + "\"";
+    if (!Run(command, 150000, &exitCode) || exitCode != 0) {
+        std::fprintf(stderr, "demo: the snapshot mode failed (exit code %lu)\n", exitCode);
+        return false;
+    }
+    bool good = true;
+    Picture previous;
+    for (const char* name : DemoPictures) {
+        Picture picture = ReadPng(imageFolder + "\\" + name + ".png");
+        if (picture.pixels.empty()) {
+            std::fprintf(stderr, "demo: no picture %s.png\n", name);
+            good = false;
+        } else if (ColourCount(picture) < FewestColours) {
+            std::fprintf(stderr, "demo: %s.png shows %zu colours only\n", name, ColourCount(picture));
+            good = false;
+        } else if (picture.pixels == previous.pixels) {
+            std::fprintf(stderr, "demo: %s.png shows the same as the state before it\n", name);
+            good = false;
+        }
+        previous = std::move(picture);
+    }
+    return good;
+}
+
 int main(int count, char** names)
 {
     std::string images = Folder(ProgramFolder()) + "\\docs";
     CreateDirectoryA(images.c_str(), nullptr);
     images += "\\images";
     CreateDirectoryA(images.c_str(), nullptr);
+    if (count == 2 && std::strcmp(names[1], "--demo") == 0)
+        return ShootDemo(images) ? 0 : 1;
     int failures = 0;
     for (int i = 1; i < count; ++i)
         failures += !Shoot(names[i], images);

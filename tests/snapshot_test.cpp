@@ -4,12 +4,8 @@
 #include "png_writer.h"
 #include "snapshot.h"
 
-#include <wincodec.h>
-#include <wrl/client.h>
 #include <fstream>
 #include <iterator>
-
-using Microsoft::WRL::ComPtr;
 
 struct PngHeader {
     bool signature = false;
@@ -36,42 +32,6 @@ static PngHeader ReadPngHeader(const std::string& path)
     header.width = BigEndian32(&bytes[16]);
     header.height = BigEndian32(&bytes[20]);
     return header;
-}
-
-// Decodes a PNG through the imaging component into 0x00RRGGBB pixels, top row first.
-static Picture DecodePng(const std::string& path)
-{
-    Picture picture;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
-    std::wstring widePath(path.begin(), path.end());
-    UINT width = 0, height = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)))
-        && SUCCEEDED(factory->CreateDecoderFromFilename(widePath.c_str(), nullptr, GENERIC_READ,
-                                                        WICDecodeMetadataCacheOnDemand, &decoder))
-        && SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter))
-        && SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                                           nullptr, 0, WICBitmapPaletteTypeCustom))
-        && SUCCEEDED(converter->GetSize(&width, &height))) {
-        std::vector<DWORD> pixels(size_t(width) * height);
-        if (SUCCEEDED(converter->CopyPixels(nullptr, width * 4, UINT(pixels.size() * 4),
-                                            reinterpret_cast<BYTE*>(pixels.data())))) {
-            picture.width = int(width);
-            picture.height = int(height);
-            for (DWORD& pixel : pixels)
-                pixel &= 0xFFFFFF;
-            picture.pixels = std::move(pixels);
-        }
-    }
-    converter.Reset();
-    frame.Reset();
-    decoder.Reset();
-    factory.Reset();
-    CoUninitialize();
-    return picture;
 }
 
 static DWORD PixelAt(const Picture& picture, int x, int y)
@@ -188,7 +148,7 @@ TEST_F(Snapshot, PictureHoldsChildWindowsInPlaceAndInTrueColours)
     Pump();
 
     ASSERT_TRUE(WriteSnapshot(host->window(), "ChildWindowInPlace"));
-    Picture picture = DecodePng(SnapshotFolder() + "\\ChildWindowInPlace.png");
+    Picture picture = ReadPng(SnapshotFolder() + "\\ChildWindowInPlace.png");
     ASSERT_EQ(picture.width, HostClient().right);
     ASSERT_EQ(picture.height, HostClient().bottom);
     const DWORD green = 0x0AC81E, white = 0xFFFFFF;  // 0x00RRGGBB
