@@ -3,7 +3,6 @@
 // heading strips, and in-place editing of the product code, unit price and
 // date with masks.
 #include <windows.h>
-#include <shellapi.h>
 #include <cstdio>
 
 #include "data.h"
