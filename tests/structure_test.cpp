@@ -100,6 +100,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddRows, testing::Values(
     AddRowsCase{INT_MAX, 1, INT_MAX, 0},           // more rows than an int counts: held at the largest count
     AddRowsCase{INT_MAX - 5, INT_MAX, INT_MAX, 0}));
 
+// Moves and paints of a table of 2^31 - 1 rows, whose top row plus the
+// visible rows lies past the largest int.
+class LargestRowCount : public Structure {
+protected:
+    HWND MakeLargest(int top, int current)
+    {
+        HWND table = MakeGrid(INT_MAX, 3);
+        Send(table, TBM_SETTOPROW, 0, top);
+        Send(table, TBM_SETCURROW, 0, current);
+        Pump();
+        ClearLog();
+        return table;
+    }
+};
+
+TEST_F(LargestRowCount, PageDownStopsAtTheLastRow)
+{
+    HWND table = MakeLargest(INT_MAX - 10, INT_MAX - 5);
+    Send(table, WM_KEYDOWN, VK_NEXT);
+    EXPECT_EQ(Current(table), INT_MAX - 1);
+    EXPECT_EQ(Top(table), INT_MAX - 10);
+    ASSERT_EQ(Count(TBN_PASTEND), 1);
+    EXPECT_EQ(Sent(TBN_PASTEND)[0].record.param1, 6);
+}
+
+TEST_F(LargestRowCount, ADownArrowWithinTheViewKeepsTheView)
+{
+    HWND table = MakeLargest(INT_MAX - 3, INT_MAX - 3);
+    Send(table, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Current(table), INT_MAX - 2);
+    EXPECT_EQ(Top(table), INT_MAX - 3);
+}
+
+TEST_F(LargestRowCount, PageDownOfTheViewStopsOnTheLastPage)
+{
+    HWND table = MakeLargest(INT_MAX - 3, INT_MAX - 3);
+    Send(table, WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(Top(table), INT_MAX - 10);
+    ASSERT_EQ(Count(TBN_PASTEND), 1);
+    EXPECT_EQ(Sent(TBN_PASTEND)[0].record.param1, 7 + 10);
+}
+
+TEST_F(LargestRowCount, EverySlotPastTheLastRowAsksThePastEnd)
+{
+    HWND table = MakeLargest(INT_MAX - 1, INT_MAX - 1);
+    InvalidateRect(table, nullptr, FALSE);
+    UpdateWindow(table);
+    EXPECT_EQ(Count(TBN_PASTEND), 9);
+    ClearLog();
+    Send(table, TBM_REDRAWROW, 0, INT_MAX - 1);
+    EXPECT_EQ(Count(TBN_GETCELL), 3);
+}
+
 TEST_F(Structure, RowsNearTheLargestCountStayInView)
 {
     HWND table = MakeGrid(INT_MAX, 3);
