@@ -294,8 +294,10 @@ void Paint(Random& random, int slot)
         RECT part = {random.Between(0, 300), random.Between(0, 300), random.Between(0, 600), random.Between(0, 600)};
         InvalidateRect(table, random.Percent(50) ? &part : nullptr, random.Percent(20));
         Journal('>', table, WM_PAINT, 1, 0);
+        // A window hidden or clipped away has nothing to update and gets no paint.
+        bool updating = GetUpdateRect(table, nullptr, FALSE);
         UpdateWindow(table);
-        if (TableIn(slot) == table)
+        if (updating && TableIn(slot) == table)
             CheckFullPaint(table);
         break;
     }
@@ -326,6 +328,69 @@ void WindowMessage(Random& random, int slot)
         Send(TableIn(slot), WM_SETREDRAW, 1, 0);  // window redraw stays on between steps
 }
 
+// The parent's progress callback of TB_BestFit: continues, cancels or stops,
+// and now and then acts on the tables, the measured one included.
+int CALLBACK BestFitProgress(int rowsDone, int endRow)
+{
+    Random& random = *g_random;
+    Journal('x', nullptr, CallBestFitProgress, WPARAM(rowsDone), LPARAM(endRow));
+    if (g_run.depth < MaxDepth && random.Below(40) == 0) {
+        ++g_run.depth;
+        RunRandomAction(random);
+        --g_run.depth;
+    }
+    const int answers[] = {1, 2, 3, -1};
+    return random.Percent(90) ? 0 : random.Pick(answers);
+}
+
+// The exported layout functions, on the table or on a window that is none.
+void Layout(Random& random, int slot)
+{
+    HWND table = random.Percent(95) ? TableIn(slot) : g_world.host;
+    TableState* state = StateOf(TableIn(slot));
+    switch (random.Below(5)) {
+    case 0: {
+        // Every row of a large table would take minutes: scan all only of small ones.
+        int rows = state->rowCount, columns = state->columnCount;
+        int scan = rows <= 300 && columns <= 400 && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
+                                                                       : random.Between(-2, columns > 400 ? 2 : 30);
+        int margin = random.Percent(90) ? random.Between(-5, 20) : random.Edgy();
+        Journal('x', table, CallBestFit, WPARAM(margin), LPARAM(scan));
+        TB_BestFit(table, margin, scan, random.Percent(70) ? BestFitProgress : nullptr);
+        break;
+    }
+    case 1: {
+        int count = random.Percent(80) ? random.Between(0, 30) : random.Edgy();
+        Journal('x', table, CallFitToWindow, WPARAM(count), 0);
+        TB_FitToWindow(table, count);
+        break;
+    }
+    case 2: {
+        static int widths[400];
+        int columns = random.Percent(90) ? random.Between(0, 300) : random.Edgy();
+        bool withWidths = columns >= 0 && columns <= 400 && random.Percent(70);
+        for (int column = 0; withWidths && column < columns; ++column)
+            widths[column] = random.Percent(90) ? random.Between(0, 1023) : random.Edgy();
+        HWND headings[] = {g_world.headings[0], g_world.headings[1], nullptr};
+        int rows = RandomRowCount(random);
+        Journal('x', table, CallSetupTable, WPARAM(columns), LPARAM(rows));
+        TB_SetupTable(table, random.Pick(headings), random.Pick(headings), rows, columns, withWidths ? widths : nullptr,
+                      random.Between(-5, 20), Flag(random));
+        break;
+    }
+    case 3:
+        Journal('x', table, CallRedrawTable, 0, 0);
+        TB_RedrawTable(table);
+        break;
+    default: {
+        int which = random.Percent(90) ? random.Below(2) : random.Edgy();
+        Journal('x', table, CallFitHeadingToTable, WPARAM(which), 0);
+        TB_FitHeadingToTable(table, which, random.Between(-10, 20));
+        break;
+    }
+    }
+}
+
 void Recreate(Random& random, int slot)
 {
     CreateTableIn(slot, random);
@@ -343,6 +408,7 @@ const Action actions[] = {
     {"paint", 10, Paint},
     {"font", 2, Font},
     {"window message", 2, WindowMessage},
+    {"layout", 2, Layout},
     {"recreate", 1, Recreate},
 };
 

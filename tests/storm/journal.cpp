@@ -50,6 +50,9 @@ const Name messageNames[] = {
     NAME(TBM_SETTRACKMODE), NAME(TBM_HIDECURROW), NAME(TBM_SETCLEARMARGIN), NAME(TBM_SETMULTILINE),
     NAME(TBM_SETSHADOWCOLOR), NAME(TBM_SETLIGHTCOLOR), NAME(TBM_SETMESSAGEHOOK), NAME(TBM_GETEDIT),
     NAME(TBM_GETEDITTEXT), NAME(TBM_SETEDITTEXT),
+    {CallBestFit, "TB_BestFit"}, {CallFitToWindow, "TB_FitToWindow"}, {CallSetupTable, "TB_SetupTable"},
+    {CallRedrawTable, "TB_RedrawTable"}, {CallFitHeadingToTable, "TB_FitHeadingToTable"},
+    {CallBestFitProgress, "best fit progress (rows done, end row)"},
 };
 const Name notificationNames[] = {
     NAME(TBN_GETCELL), NAME(TBN_ROWCHANGED), NAME(TBN_COLCHANGED), NAME(TBN_KEY), NAME(TBN_LBUTTON),

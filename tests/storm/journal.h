@@ -20,6 +20,16 @@ extern RunInfo g_run;
 void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PrintJournal(int lines);
 
+// The exported functions the storm calls, journalled as if they were messages.
+enum StormCall : UINT {
+    CallBestFit = 0xF001,
+    CallFitToWindow,
+    CallSetupTable,
+    CallRedrawTable,
+    CallFitHeadingToTable,
+    CallBestFitProgress,
+};
+
 const char* MessageName(UINT message);
 const char* NotificationName(int code);
 

@@ -4,7 +4,7 @@
 // with the seed, the step and the last messages; the shrinker then looks for
 // the shortest sequence of steps that still fails.
 //
-//   tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] [--no-shrink]
+//   tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] [--no-shrink] [--trace]
 //
 // The run itself happens in a worker process of the same program, so that a
 // crash or a hang leaves the supervisor to shrink it.
@@ -27,6 +27,7 @@ struct Options {
     bool worker = false;
     bool shrink = true;
     bool quiet = false;
+    bool trace = false;  // prints the tables' state after every step
     std::string only;  // steps to run instead of 0..steps-1
     std::string result;
 };
@@ -93,6 +94,26 @@ std::vector<int> ParseSteps(const std::string& text)
     return steps;
 }
 
+bool g_trace;
+
+void TraceTables()
+{
+    for (int slot = 0; slot < TableSlots; ++slot) {
+        HWND window = g_world.slots[slot].window;
+        TableState* t = window ? StateOf(window) : nullptr;
+        if (!t)
+            continue;
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        std::printf("    slot %d %p: rows %d top %d current %d visible %d height %d max %d | columns %d left %d "
+                    "current %d | window %ldx%ld client %ldx%ld\n",
+                    slot, (void*)window, t->rowCount, t->topRow, t->currentRow, t->visibleRows, t->rowHeight,
+                    t->maxTopRow, t->columnCount, t->leftColumn, t->currentColumn, outer.right - outer.left,
+                    outer.bottom - outer.top, client.right, client.bottom);
+    }
+}
+
 void RunStep(int step)
 {
     g_run.step = step;
@@ -102,6 +123,10 @@ void RunStep(int step)
     g_world.notificationsThisStep = 0;
     g_peeksLeft = random.Between(1, 60);
     RunRandomAction(random);
+    if (g_trace) {
+        std::printf("  after step %d:\n", step);
+        TraceTables();
+    }
     CheckTables();
 }
 
@@ -111,6 +136,7 @@ int Work(const Options& options)
     g_run.seed = options.seed;
     g_run.resultPath = options.result.empty() ? nullptr : options.result.c_str();
     g_hangSeconds = options.hangSeconds;
+    g_trace = options.trace;
     SetUnhandledExceptionFilter(OnCrash);
     CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
     Random worldRandom(options.seed, 0xFFFFFFFEull);
@@ -153,7 +179,7 @@ int RunWorker(const Options& options, const std::string& only, bool silent)
     char arguments[512];
     std::snprintf(arguments, sizeof arguments, "\"%s\" --worker --seed %llu --steps %d --hang %d --result \"%s\"%s%s%s",
                   path, (unsigned long long)options.seed, options.steps, options.hangSeconds, options.result.c_str(),
-                  silent ? " --quiet" : "", only.empty() ? "" : " --only ", only.c_str());
+                  silent ? " --quiet" : options.trace ? " --trace" : "", only.empty() ? "" : " --only ", only.c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE nothing = INVALID_HANDLE_VALUE;
@@ -313,11 +339,13 @@ int main(int argc, char** argv)
             options.worker = true;
         else if (argument == "--quiet")
             options.quiet = true;
+        else if (argument == "--trace")
+            options.trace = true;
         else if (argument == "--no-shrink")
             options.shrink = false;
         else {
             std::printf("usage: tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] "
-                        "[--no-shrink]\n");
+                        "[--no-shrink] [--trace]\n");
             return 2;
         }
     }

@@ -51,6 +51,9 @@ void AnswerCell(Random& random, CellRecord& r)
         const int alignments[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
         r.alignment = random.Percent(90) ? random.Pick(alignments) : random.Edgy();
     }
+    if (random.Percent(5))
+        TB_ExtendText(&r, random.Percent(90) ? random.Below(7) : random.Edgy(), random.Next() & 0xFFFFFF,
+                      random.Next() & 0xFFFFFF);
     if (random.Percent(20))
         r.flags = random.Percent(90) ? random.Below(16) : random.Edgy();
     if (random.Percent(10))

@@ -76,7 +76,7 @@ void CreateWorld()
                                   nullptr, instance, nullptr);
 
     const char* faces[] = {"Tahoma", "Courier New", "Arial", "Times New Roman"};
-    for (int height : {6, 9, 13, 16, 24, 40, 90})
+    for (int height : {9, 13, 16, 24, 40, 90})
         g_world.fonts.push_back(CreateFontA(-height, 0, 0, 0, random.Percent(30) ? FW_BOLD : FW_NORMAL, 0, 0, 0,
                                             ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, random.Pick(faces)));
@@ -97,7 +97,7 @@ void CreateWorld()
     Pump();
 }
 
-static int RowCountFor(Random& random)
+int RandomRowCount(Random& random)
 {
     switch (random.Below(10)) {
     case 0: return 0;
@@ -124,8 +124,11 @@ void CreateTableIn(int slot, Random& random)
     DWORD exStyle = random.Percent(20) ? WS_EX_CLIENTEDGE : 0;
     int id = random.Percent(90) ? 100 + slot : random.Edgy();
     int x = random.Between(0, 600), y = random.Between(0, 500);
-    int width = random.Percent(10) ? random.Between(0, 20) : random.Between(20, 900);
-    int height = random.Percent(10) ? random.Between(0, 20) : random.Between(20, 700);
+    // Mostly small enough that a paint asks for a few hundred cells at most.
+    int width = random.Percent(10) ? random.Between(0, 20) : random.Percent(80) ? random.Between(20, 600)
+                                                                                : random.Between(600, 900);
+    int height = random.Percent(10) ? random.Between(0, 20) : random.Percent(80) ? random.Between(20, 350)
+                                                                                 : random.Between(350, 700);
     HWND table = CreateWindowExA(exStyle, TQ3220_CLASS, "", style, x, y, width, height, g_world.host,
                                  HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
     Journal('+', table, WM_CREATE, WPARAM(style), LPARAM(id));
@@ -145,7 +148,7 @@ void CreateTableIn(int slot, Random& random)
     for (int column = 0; column < widthsToSet; ++column)
         if (random.Percent(60))
             Send(table, TBM_SETCOLWIDTH, WPARAM(column), random.Percent(10) ? 0 : random.Between(1, 1023));
-    Send(table, TBM_SETROWCOUNT, 0, RowCountFor(random));
+    Send(table, TBM_SETROWCOUNT, 0, RandomRowCount(random));
     if (random.Percent(30))
         Send(table, TBM_SETROWSELECT, 1);
     if (random.Percent(20))

@@ -45,6 +45,7 @@ extern World g_world;
 extern Random* g_random;
 
 void CreateWorld();
+int RandomRowCount(Random& random);  // 0 to 10^7, now and then near 2^31 - 1
 void CreateTableIn(int slot, Random& random);
 void DestroyTableIn(int slot);
 int SlotOf(HWND window);  // -1 for windows that are no table of the storm
