@@ -146,7 +146,6 @@ void TableMessage(Random& random, int slot)
     case TBM_SETNOTIFYWINDOW: {
         HWND windows[] = {g_world.host, g_world.host, g_world.host, g_world.otherHost, nullptr};
         w = WPARAM(random.Pick(windows));
-        g_world.slots[slot].notifyWindow = HWND(w);
         break;
     }
     case TBM_SETROWHEIGHT:
@@ -183,6 +182,10 @@ void TableMessage(Random& random, int slot)
         break;
     }
     LRESULT result = Send(table, message, w, l);
+    // Recorded once the table has it: actions nested in the message hook's
+    // report run before the table handles the message.
+    if (message == TBM_SETNOTIFYWINDOW && TableIn(slot) == table)
+        g_world.slots[slot].notifyWindow = HWND(w);
     if (message == TBM_GETDC && result)
         ReleaseDC(table, HDC(result));
     if (dc)

@@ -195,8 +195,8 @@ int RunWorker(const Options& options, const std::string& only, bool silent)
         std::printf("storm: cannot start a worker (%lu)\n", GetLastError());
         std::exit(1);
     }
-    // A worker stuck beyond its own watchdog is cut off here.
-    if (WaitForSingleObject(process.hProcess, DWORD(options.hangSeconds + 60) * 1000) == WAIT_TIMEOUT)
+    // A replaying worker stuck beyond its own watchdog is cut off here.
+    if (silent && WaitForSingleObject(process.hProcess, DWORD(options.hangSeconds + 60) * 1000) == WAIT_TIMEOUT)
         TerminateProcess(process.hProcess, Hung);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 1;

@@ -58,7 +58,8 @@ void AnswerCell(Random& random, CellRecord& r)
         r.flags = random.Percent(90) ? random.Below(16) : random.Edgy();
     if (random.Percent(10))
         r.bitmap = g_world.bitmaps[random.Below(int(g_world.bitmaps.size()))];
-    if (random.Percent(5)) {
+    // TB_BestFit leaves hdc as the last paint left it: draw only into a live context.
+    if (random.Percent(5) && GetObjectType(r.hdc) == OBJ_DC) {
         r.ownerDrawn = 1;
         FillRect(r.hdc, &r.rect, HBRUSH(GetStockObject(random.Percent(50) ? GRAY_BRUSH : LTGRAY_BRUSH)));
     }
@@ -72,12 +73,17 @@ void AnswerCell(Random& random, CellRecord& r)
 bool IsInput(UINT message)
 {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
-        || message == WM_VSCROLL || message == WM_HSCROLL || message == WM_TIMER
-        || (message >= WM_USER + 110 && message <= WM_USER + 202);
+        || message == WM_VSCROLL || message == WM_HSCROLL || message == WM_TIMER;
+}
+
+bool IsTableMessage(UINT message)
+{
+    return message >= WM_USER && message <= WM_USER + 202;
 }
 
 // The message hook: input may be dropped or changed; the window's life,
-// painting and sizing go through as they are.
+// painting, sizing and the table messages (whose effects the checks follow)
+// go through as they are.
 void AnswerMessage(Random& random, CellRecord& r)
 {
     if (!IsInput(UINT(r.code)))
@@ -99,12 +105,21 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
         break;
     case TBN_MESSAGE:
         AnswerMessage(random, r);
-        if (!IsInput(UINT(r.code)))
+        if (!IsInput(UINT(r.code)) && !IsTableMessage(UINT(r.code)))
             return;  // no actions inside the window's own life messages
         break;
     }
     if (g_run.depth >= MaxDepth)
         return;
+    // Whatever the parent does next sends notifications of its own, which
+    // overwrite the shared record; like any careful parent it puts its answer
+    // (and, for the message hook, the message) back afterwards.
+    const CellRecord answer = r;
+    struct Restore {
+        CellRecord& record;
+        const CellRecord& answer;
+        ~Restore() { record = answer; }
+    } restore{r, answer};
     bool cell = code == TBN_GETCELL;
     if (random.Below(cell ? 2000 : 150) == 0) {
         // The parent destroys the table that is talking to it and makes a new one.
