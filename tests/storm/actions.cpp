@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <shlobj.h>
+
 namespace {
 
 HWND TableIn(int slot)
@@ -305,7 +307,11 @@ void Paint(Random& random, int slot)
         break;
     }
     case 2: RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); break;
-    default: Pump(); break;
+    default:
+        // A drag loop must get its own release: nothing else takes messages meanwhile.
+        if (!g_world.dragging)
+            Pump();
+        break;
     }
 }
 
@@ -394,6 +400,66 @@ void Layout(Random& random, int slot)
     }
 }
 
+// The text cache switched on, emptied, or asked for on a window that is no table.
+void Cache(Random& random, int slot)
+{
+    HWND table = random.Percent(95) ? TableIn(slot) : g_world.host;
+    if (random.Percent(60)) {
+        int kilobytes = random.Percent(90) ? random.Between(-1, 33) : random.Edgy();
+        Journal('x', table, CallStartCache, WPARAM(kilobytes), 0);
+        TB_StartCache(table, kilobytes);
+    } else {
+        Journal('x', table, CallRefreshCache, 0, 0);
+        TB_RefreshCache(table);
+    }
+}
+
+// A drag as the user makes it: moves over the tables and the release are
+// queued for the drag loop, which reads them before anything else happens.
+void Drag(Random& random, int slot)
+{
+    if (g_world.dragging)
+        return;  // the running drag's loop would lose its release to this one
+    HWND source = TableIn(slot);
+    for (int moves = random.Below(5); moves > 0; --moves)
+        Post(source, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
+    // Without a release the drag runs on as long as the button is held: for ever.
+    Post(source, WM_LBUTTONUP, 0, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
+    static char* strings[4];
+    for (int i = 0; i < 3; ++i)
+        strings[i] = TextArgument(random);
+    Journal('x', source, CallDragStart, 0, 0);
+    ++g_world.dragging;
+    TB_DragStart(source, random.Percent(50) ? LoadCursorA(nullptr, IDC_CROSS) : nullptr,
+                 random.Percent(90) ? strings : nullptr, random.Edgy());
+    --g_world.dragging;
+}
+
+// Files dropped from the shell: an HDROP of a few names, which the table frees.
+void DropFiles(Random& random, int slot)
+{
+    char names[3][300];
+    int count = random.Below(4);
+    size_t bytes = sizeof(DROPFILES) + 1;
+    for (int i = 0; i < count; ++i) {
+        FillText(random, names[i], random.Percent(90) ? 60 : int(sizeof names[i]));
+        if (!names[i][0])
+            lstrcpyA(names[i], "C:\\storm.txt");
+        bytes += lstrlenA(names[i]) + 1;
+    }
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = {random.Between(-50, 600), random.Between(-50, 400)};
+    char* next = reinterpret_cast<char*>(drop + 1);
+    for (int i = 0; i < count; ++i) {
+        lstrcpyA(next, names[i]);
+        next += lstrlenA(names[i]) + 1;
+    }
+    GlobalUnlock(memory);
+    Send(TableIn(slot), WM_DROPFILES, WPARAM(memory), 0);
+}
+
 void Recreate(Random& random, int slot)
 {
     CreateTableIn(slot, random);
@@ -412,6 +478,9 @@ const Action actions[] = {
     {"font", 2, Font},
     {"window message", 2, WindowMessage},
     {"layout", 2, Layout},
+    {"cache", 2, Cache},
+    {"drag", 1, Drag},
+    {"dropped files", 1, DropFiles},
     {"recreate", 1, Recreate},
 };
 

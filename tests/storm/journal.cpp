@@ -53,6 +53,8 @@ const Name messageNames[] = {
     {CallBestFit, "TB_BestFit"}, {CallFitToWindow, "TB_FitToWindow"}, {CallSetupTable, "TB_SetupTable"},
     {CallRedrawTable, "TB_RedrawTable"}, {CallFitHeadingToTable, "TB_FitHeadingToTable"},
     {CallBestFitProgress, "best fit progress (rows done, end row)"},
+    {CallStartCache, "TB_StartCache"}, {CallRefreshCache, "TB_RefreshCache"}, {CallDragStart, "TB_DragStart"},
+    NAME(WM_DROPFILES),
 };
 const Name notificationNames[] = {
     NAME(TBN_GETCELL), NAME(TBN_ROWCHANGED), NAME(TBN_COLCHANGED), NAME(TBN_KEY), NAME(TBN_LBUTTON),

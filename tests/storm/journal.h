@@ -28,6 +28,9 @@ enum StormCall : UINT {
     CallRedrawTable,
     CallFitHeadingToTable,
     CallBestFitProgress,
+    CallStartCache,
+    CallRefreshCache,
+    CallDragStart,
 };
 
 const char* MessageName(UINT message);

@@ -37,6 +37,7 @@ struct World {
     CellRecord* record;
     int passive;                  // the parent only answers, e.g. while the checks read state
     unsigned notificationsThisStep;
+    int dragging;                 // a TB_DragStart loop runs
 };
 extern World g_world;
 
