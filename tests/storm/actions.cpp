@@ -359,10 +359,12 @@ void Layout(Random& random, int slot)
     TableState* state = StateOf(TableIn(slot));
     switch (random.Below(5)) {
     case 0: {
-        // Every row of a large table would take minutes: scan all only of small ones.
+        // Every cell of a large table takes long (texts of thousands of
+        // characters are measured): scan them all only in small ones.
         int rows = state->rowCount, columns = state->columnCount;
-        int scan = rows <= 300 && columns <= 400 && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
-                                                                       : random.Between(-2, columns > 400 ? 2 : 30);
+        bool small = (long long)rows * columns <= 2000;
+        int scan = small && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
+                                               : random.Between(-2, columns > 100 ? 1 : 20);
         int margin = random.Percent(90) ? random.Between(-5, 20) : random.Edgy();
         Journal('x', table, CallBestFit, WPARAM(margin), LPARAM(scan));
         TB_BestFit(table, margin, scan, random.Percent(70) ? BestFitProgress : nullptr);
