@@ -427,9 +427,13 @@ void Drag(Random& random, int slot)
         Post(source, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
     // Without a release the drag runs on as long as the button is held: for ever.
     Post(source, WM_LBUTTONUP, 0, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
-    static char* strings[4];
-    for (int i = 0; i < 3; ++i)
-        strings[i] = TextArgument(random);
+    // The table copies strings[0] into whatever `text` points at, without a
+    // bound when the parent has repointed it (reported): the strings stay
+    // shorter than the parent's smallest buffer.
+    static char texts[3][200];
+    static char* strings[4] = {texts[0], texts[1], texts[2], nullptr};
+    for (char* text : texts)
+        FillText(random, text, int(sizeof texts[0]));
     Journal('x', source, CallDragStart, 0, 0);
     ++g_world.dragging;
     TB_DragStart(source, random.Percent(50) ? LoadCursorA(nullptr, IDC_CROSS) : nullptr,
@@ -444,7 +448,9 @@ void DropFiles(Random& random, int slot)
     int count = random.Below(4);
     size_t bytes = sizeof(DROPFILES) + 1;
     for (int i = 0; i < count; ++i) {
-        FillText(random, names[i], random.Percent(90) ? 60 : int(sizeof names[i]));
+        // At most MAX_PATH - 1 characters, as the shell's names; the parent's
+        // buffers hold 256 bytes at least, so also shorter than that.
+        FillText(random, names[i], random.Percent(90) ? 60 : 250);
         if (!names[i][0])
             lstrcpyA(names[i], "C:\\storm.txt");
         bytes += lstrlenA(names[i]) + 1;

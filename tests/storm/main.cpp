@@ -162,9 +162,15 @@ int Work(const Options& options)
     g_run.step = -1;
     if (!HeapValidate(GetProcessHeap(), 0, nullptr))
         Fail(Crashed, "the process heap is corrupt");
-    if (!options.quiet)
+    if (!options.quiet) {
+        const auto& counts = g_world.counts;
+        std::printf("storm: seed %llu: %lld notifications, %d tables created, %d destroyed inside a notification, "
+                    "%d actions nested in notifications\n",
+                    (unsigned long long)options.seed, counts.notifications, counts.tablesCreated,
+                    counts.destroyedInNotifications, counts.nestedActions);
         std::printf("storm: seed %llu: %d steps in %.1f s: no crash, no hang, every invariant held\n",
                     (unsigned long long)options.seed, count, double(GetTickCount() - start) / 1000.0);
+    }
     std::fflush(stdout);
     // Tables and the parent go with the process; nothing more runs in them.
     TerminateProcess(GetCurrentProcess(), 0);

@@ -123,6 +123,7 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
     bool cell = code == TBN_GETCELL;
     if (random.Below(cell ? 2000 : 150) == 0) {
         // The parent destroys the table that is talking to it and makes a new one.
+        ++g_world.counts.destroyedInNotifications;
         ++g_run.depth;
         if (random.Percent(50))
             CreateTableIn(slot, random);
@@ -132,6 +133,7 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
         return;
     }
     if (random.Below(cell ? 200 : 25) == 0) {
+        ++g_world.counts.nestedActions;
         ++g_run.depth;
         RunRandomAction(random);
         --g_run.depth;
@@ -148,6 +150,7 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         CellRecord& r = *g_world.record;
         int code = HIWORD(wParam);
         Journal('<', from, UINT(code), WPARAM(r.row), LPARAM(r.column));
+        ++g_world.counts.notifications;
         if (++g_world.notificationsThisStep > 3000000)
             Fail(Hung, "one step has sent more than 3,000,000 notifications");
         CheckNotification(from, slot, wParam, r);

@@ -135,6 +135,7 @@ void CreateTableIn(int slot, Random& random)
     if (!table)
         Fail(InvariantBroken, "a table could not be created (style 0x%lX, %d x %d)", style, width, height);
     g_world.slots[slot] = {table, style, id, g_world.host};
+    ++g_world.counts.tablesCreated;
 
     if (random.Percent(70))
         Send(table, WM_SETFONT, WPARAM(g_world.fonts[random.Below(int(g_world.fonts.size()))]), 0);

@@ -38,6 +38,12 @@ struct World {
     int passive;                  // the parent only answers, e.g. while the checks read state
     unsigned notificationsThisStep;
     int dragging;                 // a TB_DragStart loop runs
+    struct {
+        long long notifications;
+        int tablesCreated;
+        int destroyedInNotifications;
+        int nestedActions;
+    } counts;
 };
 extern World g_world;
 
