@@ -359,12 +359,12 @@ void Layout(Random& random, int slot)
     TableState* state = StateOf(TableIn(slot));
     switch (random.Below(5)) {
     case 0: {
-        // Every cell of a large table takes long (texts of thousands of
-        // characters are measured): scan them all only in small ones.
+        // Every cell measured takes long when the texts have thousands of
+        // characters: at most about 200 cells a call.
         int rows = state->rowCount, columns = state->columnCount;
-        bool small = (long long)rows * columns <= 2000;
+        bool small = (long long)rows * columns <= 200;
         int scan = small && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
-                                               : random.Between(-2, columns > 100 ? 1 : 20);
+                                               : random.Between(-2, std::max(1, 200 / std::max(columns, 1)));
         int margin = random.Percent(90) ? random.Between(-5, 20) : random.Edgy();
         Journal('x', table, CallBestFit, WPARAM(margin), LPARAM(scan));
         TB_BestFit(table, margin, scan, random.Percent(70) ? BestFitProgress : nullptr);
