@@ -18,31 +18,30 @@ T PickFrom(Random& random, const std::vector<T>& items)
     return items[random.Below(int(items.size()))];
 }
 
+// A row or column: the last one, one past it, -1, any int, the one given as
+// nearby, or one of the count.
+int IndexArgument(Random& random, int count, int nearby)
+{
+    switch (random.Below(7)) {
+    case 0: return count - 1;
+    case 1: return count;
+    case 2: return -1;
+    case 3: return random.Edgy();
+    case 4: return nearby;
+    }
+    return count > 0 ? random.Between(0, count - 1) : 0;
+}
+
 int RowArgument(Random& random, HWND table)
 {
     TableState* state = StateOf(table);
-    int rows = state ? state->rowCount : 0;
-    switch (random.Below(8)) {
-    case 0: return rows - 1;
-    case 1: return rows;
-    case 2: return -1;
-    case 3: return random.Edgy();
-    case 4: return state ? state->topRow + random.Between(-2, state->visibleRows + 2) : 0;
-    }
-    return rows > 0 ? random.Between(0, rows - 1) : 0;
+    return IndexArgument(random, state->rowCount, state->topRow + random.Between(-2, state->visibleRows + 2));
 }
 
 int ColumnArgument(Random& random, HWND table)
 {
     TableState* state = StateOf(table);
-    int columns = state ? state->columnCount : 0;
-    switch (random.Below(7)) {
-    case 0: return columns - 1;
-    case 1: return columns;
-    case 2: return state ? state->columnCapacity : 200;
-    case 3: return random.Edgy();
-    }
-    return columns > 0 ? random.Between(0, columns - 1) : 0;
+    return IndexArgument(random, state->columnCount, state->columnCapacity);  // just outside the width array
 }
 
 int Flag(Random& random)

@@ -1,5 +1,7 @@
 #include "world.h"
 
+#include "solid_bitmap.h"
+
 #include <algorithm>
 
 World g_world;
@@ -31,22 +33,6 @@ static void Register(const char* name, WNDPROC procedure)
     info.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
     info.lpszClassName = name;
     RegisterClassA(&info);
-}
-
-static HBITMAP MakeBitmap(int width, int height, COLORREF color)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
 }
 
 void FillText(Random& random, char* text, int size)
@@ -82,9 +68,9 @@ void CreateWorld()
                                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, random.Pick(faces)));
     g_world.pens = {CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), CreatePen(PS_DOT, 1, RGB(0, 0, 255)),
                     CreatePen(PS_SOLID, 5, RGB(0, 128, 0)), HPEN(GetStockObject(NULL_PEN))};
-    g_world.bitmaps = {MakeBitmap(1, 1, RGB(255, 0, 0)), MakeBitmap(16, 16, RGB(0, 200, 0)),
-                       MakeBitmap(40, 10, RGB(0, 0, 255)), MakeBitmap(200, 120, RGB(200, 200, 0)),
-                       MakeBitmap(3, 300, RGB(0, 200, 200))};
+    g_world.bitmaps = {SolidBitmap(1, 1, RGB(255, 0, 0)), SolidBitmap(16, 16, RGB(0, 200, 0)),
+                       SolidBitmap(40, 10, RGB(0, 0, 255)), SolidBitmap(200, 120, RGB(200, 200, 0)),
+                       SolidBitmap(3, 300, RGB(0, 200, 200))};
     // At least 250 bytes each: the table may hand texts of up to 249 characters over into `text`.
     for (int size : {256, 1028, 2000, 4096}) {
         TextBuffer buffer = {new char[size], size};
