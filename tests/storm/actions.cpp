@@ -362,8 +362,10 @@ void Layout(Random& random, int slot)
         // characters: at most about 200 cells a call.
         int rows = state->rowCount, columns = state->columnCount;
         bool small = (long long)rows * columns <= 200;
+        // (0 scans every row.)
         int scan = small && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
-                                               : random.Between(-2, std::max(1, 200 / std::max(columns, 1)));
+                 : random.Percent(10)          ? random.Between(-2, -1)
+                                               : random.Between(1, std::max(1, 200 / std::max(columns, 1)));
         int margin = random.Percent(90) ? random.Between(-5, 20) : random.Edgy();
         Journal('x', table, CallBestFit, WPARAM(margin), LPARAM(scan));
         TB_BestFit(table, margin, scan, random.Percent(70) ? BestFitProgress : nullptr);

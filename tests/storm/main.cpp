@@ -50,10 +50,47 @@ BOOL WINAPI PeekAsTheUserMoves(MSG* message, HWND window, UINT first, UINT last,
     return g_realPeek(message, window, first, last, flags);
 }
 
+void PrintWhere(const char* what, const CONTEXT& context);
+
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception)
 {
+    PrintWhere("crashed", *exception->ContextRecord);
     Fail(Crashed, "exception 0x%08lX at %p", exception->ExceptionRecord->ExceptionCode,
          exception->ExceptionRecord->ExceptionAddress);
+}
+
+HANDLE g_mainThread;
+
+// Where a thread stopped: its instruction pointer and the words on its stack
+// that point into the library, as offsets from the library's base for addr2line.
+void PrintWhere(const char* what, const CONTEXT& context)
+{
+    auto base = reinterpret_cast<DWORD>(GetModuleHandleA("TQ3220.dll"));
+    {
+        std::printf("storm: %s at %08lX (TQ3220.dll at %08lX)\nstorm: library addresses on the stack:", what,
+                    context.Eip, base);
+        auto* word = reinterpret_cast<const DWORD*>(context.Esp);
+        for (int i = 0, shown = 0; i < 4096 && shown < 24; ++i) {
+            MEMORY_BASIC_INFORMATION page;
+            if (!VirtualQuery(word + i, &page, sizeof page) || page.State != MEM_COMMIT)
+                break;
+            DWORD value = word[i];
+            if (value > base && value < base + 0x100000) {
+                std::printf(" +%lX", value - base);
+                ++shown;
+            }
+        }
+        std::printf("\n");
+    }
+}
+
+void PrintWhereStuck()
+{
+    SuspendThread(g_mainThread);
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    if (GetThreadContext(g_mainThread, &context))
+        PrintWhere("stuck", context);
 }
 
 DWORD WINAPI Watchdog(void*)
@@ -61,8 +98,10 @@ DWORD WINAPI Watchdog(void*)
     for (;;) {
         Sleep(250);
         int step = g_run.step;
-        if (step >= 0 && GetTickCount() - g_stepStarted > DWORD(g_hangSeconds) * 1000 && step == g_run.step)
+        if (step >= 0 && GetTickCount() - g_stepStarted > DWORD(g_hangSeconds) * 1000 && step == g_run.step) {
+            PrintWhereStuck();
             Fail(Hung, "step %d has run for more than %d seconds", step, g_hangSeconds);
+        }
     }
 }
 
@@ -138,6 +177,8 @@ int Work(const Options& options)
     g_hangSeconds = options.hangSeconds;
     g_trace = options.trace;
     SetUnhandledExceptionFilter(OnCrash);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_mainThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
     Random worldRandom(options.seed, 0xFFFFFFFEull);
     g_random = &worldRandom;
