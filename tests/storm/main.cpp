@@ -12,6 +12,7 @@
 #include "checks.h"
 #include "import_hook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ struct Options {
     bool shrink = true;
     bool quiet = false;
     bool trace = false;  // prints the tables' state after every step
+    int heapEvery = 512; // steps between two checks of the process heap
     std::string only;  // steps to run instead of 0..steps-1
     std::string result;
 };
@@ -194,7 +196,7 @@ int Work(const Options& options)
     DWORD start = GetTickCount();
     for (int i = 0; i < count; ++i) {
         RunStep(subset ? only[i] : i);
-        if (i % 512 == 511 && !HeapValidate(GetProcessHeap(), 0, nullptr))
+        if (i % options.heapEvery == options.heapEvery - 1 && !HeapValidate(GetProcessHeap(), 0, nullptr))
             Fail(Crashed, "the process heap is corrupt");
         if (!options.quiet && (i + 1) % 100000 == 0)
             std::printf("storm: seed %llu: %d steps, %.0f steps a second\n", (unsigned long long)options.seed, i + 1,
@@ -386,6 +388,8 @@ int main(int argc, char** argv)
             options.worker = true;
         else if (argument == "--quiet")
             options.quiet = true;
+        else if (argument == "--heap-every" && more)
+            options.heapEvery = std::max(1, std::atoi(argv[++i]));
         else if (argument == "--trace")
             options.trace = true;
         else if (argument == "--no-shrink")
