@@ -493,7 +493,27 @@ const Action actions[] = {
     {"recreate", 1, Recreate},
 };
 
+std::vector<const char*> skipped;
+
+bool Skipped(const Action& action)
+{
+    for (const char* name : skipped)
+        if (lstrcmpiA(name, action.name) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
+
+bool SkipAction(const char* name)
+{
+    for (const Action& action : actions)
+        if (lstrcmpiA(name, action.name) == 0) {
+            skipped.push_back(action.name);
+            return true;
+        }
+    return false;
+}
 
 void RunRandomAction(Random& random)
 {
@@ -508,6 +528,8 @@ void RunRandomAction(Random& random)
     int pick = random.Below(total);
     for (const Action& action : actions) {
         if (pick < action.weight) {
+            if (Skipped(action))
+                return;  // the draw stays the same, so the other steps do too
             action.run(random, slot);
             return;
         }

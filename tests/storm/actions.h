@@ -14,3 +14,7 @@ struct Action {
 // One random action on a random slot (creating a table in an empty slot).
 // Nested actions come from the parent inside a notification.
 void RunRandomAction(Random& random);
+
+// Leaves one kind of action out of the run (by its name, e.g. "drag"), to look
+// past a failure that is already known.
+bool SkipAction(const char* name);

@@ -31,6 +31,7 @@ struct Options {
     bool trace = false;  // prints the tables' state after every step
     int heapEvery = 512; // steps between two checks of the process heap
     std::string only;  // steps to run instead of 0..steps-1
+    std::string skip;  // actions left out, "--skip drag"
     std::string result;
 };
 
@@ -182,6 +183,8 @@ int Work(const Options& options)
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_mainThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+    if (!options.skip.empty() && !SkipAction(options.skip.c_str()))
+        Fail(InvariantBroken, "no action is called \"%s\"", options.skip.c_str());
     Random worldRandom(options.seed, 0xFFFFFFFEull);
     g_random = &worldRandom;
     CreateWorld();
@@ -226,9 +229,12 @@ int RunWorker(const Options& options, const std::string& only, bool silent)
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
     char arguments[512];
-    std::snprintf(arguments, sizeof arguments, "\"%s\" --worker --seed %llu --steps %d --hang %d --result \"%s\"%s%s%s",
-                  path, (unsigned long long)options.seed, options.steps, options.hangSeconds, options.result.c_str(),
-                  silent ? " --quiet" : options.trace ? " --trace" : "", only.empty() ? "" : " --only ", only.c_str());
+    std::snprintf(arguments, sizeof arguments,
+                  "\"%s\" --worker --seed %llu --steps %d --hang %d --heap-every %d --result \"%s\"%s%s%s%s%s", path,
+                  (unsigned long long)options.seed, options.steps, options.hangSeconds, options.heapEvery,
+                  options.result.c_str(), silent ? " --quiet" : options.trace ? " --trace" : "",
+                  options.skip.empty() ? "" : " --skip ", options.skip.c_str(), only.empty() ? "" : " --only ",
+                  only.c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE nothing = INVALID_HANDLE_VALUE;
@@ -390,13 +396,15 @@ int main(int argc, char** argv)
             options.quiet = true;
         else if (argument == "--heap-every" && more)
             options.heapEvery = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--skip" && more)
+            options.skip = argv[++i];
         else if (argument == "--trace")
             options.trace = true;
         else if (argument == "--no-shrink")
             options.shrink = false;
         else {
             std::printf("usage: tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] "
-                        "[--no-shrink] [--trace]\n");
+                        "[--no-shrink] [--trace] [--skip ACTION] [--heap-every N]\n");
             return 2;
         }
     }
