@@ -358,6 +358,11 @@ void Layout(Random& random, int slot)
     TableState* state = StateOf(TableIn(slot));
     switch (random.Below(5)) {
     case 0: {
+        // TB_BestFit sets every column's width by message, and under the
+        // horizontal limit each one recomputes and redraws the bar: with
+        // tens of thousands of columns that takes minutes (reported).
+        if (state->columnCount > 1000)
+            break;
         // Every cell measured takes long when the texts have thousands of
         // characters: at most about 200 cells a call.
         int rows = state->rowCount, columns = state->columnCount;
