@@ -1,5 +1,20 @@
 #include "geometry.h"
 
+#include <climits>
+
+// Sums of rows and of column widths are formed in 64 bits and held at the
+// limits of int: TBM_SETCOLWIDTHCHARS stores widths far above 1023 pixels,
+// and thousands of them add up to more than an int holds.
+static int HeldSum(long long sum)
+{
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : int(sum);
+}
+
+int SaturatingSum(int a, int b)
+{
+    return HeldSum((long long)a + b);
+}
+
 int ScrollExtent(int rowCount, int visibleRows)
 {
     int extent = rowCount - visibleRows;
@@ -30,7 +45,7 @@ int ThreePositionThumb(int topRow, int rowCount, int visibleRows)
 
 int MaxLeftColumn(const int* widths, int count, int clientWidth)
 {
-    int sum = 0;
+    long long sum = 0;
     for (int column = count - 1; column >= 0; --column) {
         sum += widths[column];
         if (sum > clientWidth) {
@@ -64,7 +79,7 @@ AxisHit RowAtY(const CellLayout& layout, int y)
     if (y < 0 || layout.rowHeight < 1)
         return NoHit;
     int slot = y / layout.rowHeight;
-    int row = layout.topRow + slot;
+    int row = SaturatingSum(layout.topRow, slot);
     // An empty table keeps topRow at -1; a row before the first is no hit.
     if (row < 0 || row >= layout.rowCount)
         return NoHit;
@@ -76,12 +91,13 @@ AxisHit ColumnAtX(const CellLayout& layout, int x)
 {
     if (x < 0 || layout.leftColumn < 0)
         return NoHit;
-    int right = 0;
+    long long right = 0;
     for (int column = layout.leftColumn; column < layout.columnCount; ++column) {
         right += layout.widths[column];
         if (right >= x) {
-            int left = right - layout.widths[column];
-            return {column, left, right, x - left};
+            // The sum before this column was below x, so the left edge is an int.
+            int left = int(right - layout.widths[column]);
+            return {column, left, HeldSum(right), x - left};
         }
     }
     return NoHit;
@@ -99,7 +115,7 @@ int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientW
 {
     if (column < leftColumn)
         return column;
-    int sum = 0;
+    long long sum = 0;
     for (int c = leftColumn; c <= column; ++c)
         sum += widths[c];
     // A column wider than the client area ends up as the left column.

@@ -2,6 +2,10 @@
 // this builds and tests natively too.
 #pragma once
 
+// a + b held at the limits of int instead of wrapping round: a table may have
+// up to 2^31 - 1 rows, and a row plus a number of rows may lie beyond that.
+int SaturatingSum(int a, int b);
+
 // rowCount - visibleRows, never below 0: how far the top row can scroll.
 int ScrollExtent(int rowCount, int visibleRows);
 

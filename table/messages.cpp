@@ -41,7 +41,8 @@ LRESULT AddRows(TableState* table, int delta)
     // invalidates nothing.
     if (table->rowCount == 0)
         table->currentRow = table->topRow = 0;
-    table->rowCount += delta;
+    // More rows than an int counts stay at the largest count.
+    table->rowCount = SaturatingSum(table->rowCount, delta);
     if (table->rowCount < 0) {
         table->rowCount = 0;
         table->currentRow = table->topRow = -1;
@@ -126,9 +127,16 @@ LRESULT SetColumnCapacity(TableState* table, unsigned capacity)
     return table->columnCapacity;
 }
 
+// The row after the last one in view; near the largest row count it lies past
+// the rows an int counts and is held at the largest int.
+static int RowAfterView(const TableState* table)
+{
+    return SaturatingSum(table->topRow, table->visibleRows);
+}
+
 static void ScrollRowIntoView(TableState* table)
 {
-    if (table->topRow + table->visibleRows <= table->currentRow)
+    if (RowAfterView(table) <= table->currentRow)
         table->topRow = table->currentRow - table->visibleRows + 1;
     if (table->topRow > table->currentRow)
         table->topRow = table->currentRow;
@@ -218,21 +226,22 @@ LRESULT GetCellRect(TableState* table, CellGeometry* geometry)
         return 0;
     int row = geometry->row;
     int column = geometry->column;
-    if (row < table->topRow || row > table->topRow + table->visibleRows
-        || !InWidthArray(table, unsigned(column))) {
+    if (row < table->topRow || row > RowAfterView(table) || !InWidthArray(table, unsigned(column))) {
         geometry->left = geometry->top = geometry->right = geometry->bottom = 0;
         geometry->visibility = 0;
         return 0;
     }
     geometry->top = (row - table->topRow) * table->rowHeight;
-    geometry->bottom = geometry->top + table->rowHeight;
+    geometry->bottom = SaturatingSum(geometry->top, table->rowHeight);
+    // Widths in characters can add up to more than an int holds: such a
+    // column starts at the largest int, far right of the client area.
     int left = 1;
     for (int c = table->leftColumn; c < column; ++c)
-        left += ColumnWidth(table, c);
+        left = SaturatingSum(left, ColumnWidth(table, c));
     // A column scrolled off to the left is reported where the first visible one is.
     int width = column < table->leftColumn ? ColumnWidth(table, table->leftColumn) : ColumnWidth(table, column);
     geometry->left = left;
-    geometry->right = left + width - 1;
+    geometry->right = SaturatingSum(left, width - 1);
     int right = ClientRight(table);
     if (geometry->left < right)
         geometry->visibility = 2;

@@ -1,5 +1,6 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
+#include "geometry.h"
 #include "draw.h"
 #include "../edit/incell.h"
 #include "grid.h"
@@ -102,9 +103,10 @@ static void RepaintAll(TableState* table)
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
         // painted in this pass.
-        if (table->topRow + i >= table->rowCount)
+        // Slots past the largest row count still ask for rows past the end.
+        if (SaturatingSum(table->topRow, i) >= table->rowCount)
             alive = AskPastEnd(table);
-        if (alive && table->topRow + i < table->rowCount) {
+        if (alive && SaturatingSum(table->topRow, i) < table->rowCount) {
             alive = PaintRowInView(table, dc, client, table->topRow + i, -1, grid);
             paintedBottom = (i + 1) * height;
         }
@@ -128,7 +130,7 @@ static bool CanShiftPicture(const TableState* table)
     int shift = table->topRow - table->paintedTopRow;
     if (table->leftColumn != table->paintedLeftColumn || shift < -1 || shift > 1)
         return false;
-    return shift != 1 || table->topRow + table->visibleRows <= table->rowCount;
+    return shift != 1 || SaturatingSum(table->topRow, table->visibleRows) <= table->rowCount;
 }
 
 static void RepaintChangedRows(TableState* table)
@@ -202,7 +204,7 @@ LRESULT RedrawRow(TableState* table, int row, int column)
 {
     // Rows that do not exist are not asked for: the full repaint shows the
     // table's background there.
-    if (row < table->topRow || row > table->topRow + table->visibleRows || row >= table->rowCount)
+    if (row < table->topRow || row > SaturatingSum(table->topRow, table->visibleRows) || row >= table->rowCount)
         return 0;
     HDC dc = GetTableDC(table);
     ClipOutEditChild(table, dc);

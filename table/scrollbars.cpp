@@ -33,7 +33,10 @@ void SetTableScrollRange(TableState* table, int bar, int min, int max, BOOL redr
             return;
         if (table->limitHScroll)
             max = MaxLeftColumn(table);
-        if (min == max)
+        // A range of one position, or none at all (no columns: 0..-1), would
+        // make the window system hide the bar and drop WS_HSCROLL from the
+        // style; the table would then never show the bar again.
+        if (max <= min)
             max = min + 1;
         SetScrollRange(table->window, SB_HORZ, min, max, redraw);
     }

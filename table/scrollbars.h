@@ -11,7 +11,8 @@ void ApplyVerticalScrollRange(TableState* table);
 
 // Sets one bar's range, only when the table has that bar; the vertical bar
 // becomes 0..2 in three-position mode, the horizontal one stops at the last
-// useful left column under the horizontal limit.
+// useful left column under the horizontal limit and is never narrower than
+// 0..1, so that the bar stays.
 void SetTableScrollRange(TableState* table, int bar, int min, int max, BOOL redraw);
 
 // Horizontal range 0..columnCount - 1.

@@ -6,6 +6,8 @@
 #include "notify.h"
 #include "scrollbars.h"
 
+#include <climits>
+
 // A line or page move beyond the first or last row. The parent may change
 // the table while it handles the report, adding rows in particular, or
 // destroy it; gives whether the table is still there.
@@ -30,12 +32,21 @@ static bool MoveCurrentRowUp(TableState* table, int rows, bool line)
     return ReportOvershoot(table, TBN_PASTSTART, beyond);
 }
 
+// Rows asked for beyond the last one; near the largest row count the row
+// asked for lies past what an int holds.
+static int RowsBeyond(int row, int rows, int end)
+{
+    long long beyond = (long long)row + rows - end;
+    return beyond > INT_MAX ? INT_MAX : int(beyond);
+}
+
 static bool MoveCurrentRowDown(TableState* table, int rows, bool line)
 {
-    table->currentRow += rows;
-    if (table->currentRow <= table->rowCount - 1)
+    int beyond = RowsBeyond(table->currentRow, rows, table->rowCount - 1);
+    table->currentRow = SaturatingSum(table->currentRow, rows);
+    if (beyond <= 0)
         return true;
-    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->currentRow - table->rowCount + 1))
+    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : beyond))
         return false;
     // Rows the parent added during the report: the move lands on the new last row.
     table->currentRow = table->rowCount - 1;
@@ -51,7 +62,7 @@ static void KeepCurrentRowInView(TableState* table)
         table->currentRow = 0;
     if (table->topRow > table->currentRow)
         table->topRow = table->currentRow;
-    if (table->topRow + table->visibleRows <= table->currentRow)
+    if (SaturatingSum(table->topRow, table->visibleRows) <= table->currentRow)
         table->topRow = table->currentRow - table->visibleRows + 1;
     if (table->topRow < 0)
         table->topRow = 0;
@@ -92,11 +103,11 @@ static bool MoveTopRowUp(TableState* table, int rows, bool line)
 
 static bool MoveTopRowDown(TableState* table, int rows, bool line)
 {
-    table->topRow += rows;
-    int lastTop = table->rowCount - table->visibleRows;
-    if (table->topRow <= lastTop)
+    int beyond = RowsBeyond(table->topRow, rows, table->rowCount - table->visibleRows);
+    table->topRow = SaturatingSum(table->topRow, rows);
+    if (beyond <= 0)
         return true;
-    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : table->topRow - lastTop))
+    if (!ReportOvershoot(table, TBN_PASTEND, line ? 1 : beyond))
         return false;
     table->topRow = table->rowCount - table->visibleRows;
     return true;

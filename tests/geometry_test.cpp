@@ -2,6 +2,7 @@
 // system: these tests also build and run natively.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "table/geometry.h"
@@ -77,7 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
     ShowCase{{100, 100, 100, 100, 100}, 0, 4, 400, 1},
     ShowCase{{100, 100, 100, 100, 100}, 3, 1, 400, 1},   // left of the view
     ShowCase{{100, 500, 100}, 0, 1, 400, 1},             // wider than the client area
-    ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1}));
+    ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1},
+    ShowCase{{1 << 30, 1 << 30, 1 << 30, 10}, 0, 3, 400, 3}));  // sums past what an int holds
+
+TEST(SaturatingSum, HoldsAtTheLimitsOfInt)
+{
+    EXPECT_EQ(SaturatingSum(2, 3), 5);
+    EXPECT_EQ(SaturatingSum(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(SaturatingSum(INT_MAX - 5, INT_MAX), INT_MAX);
+    EXPECT_EQ(SaturatingSum(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(SaturatingSum(INT_MAX, INT_MIN), -1);
+}
+
+TEST(HitGeometry, RowsPastTheLargestIntAreNoHit)
+{
+    const int widths[] = {50, 60};
+    CellLayout layout = {300, 200, 20, INT_MAX - 1, INT_MAX, widths, 0, 2};
+    EXPECT_EQ(RowAtY(layout, 5).index, INT_MAX - 1);
+    EXPECT_EQ(RowAtY(layout, 25).index, -1);
+    EXPECT_EQ(RowAtY(layout, 45).index, -1);
+    const int wide[] = {INT_MAX, 5};
+    CellLayout wideColumn = {300, 200, 20, 0, 5, wide, 0, 2};
+    EXPECT_EQ(ColumnAtX(wideColumn, 300).end, INT_MAX);
+}
 
 TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
 {

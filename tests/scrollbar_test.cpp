@@ -72,6 +72,26 @@ TEST_F(ScrollBars, HorizontalRangeCountsColumns)
     EXPECT_EQ(GetScrollPos(table, SB_HORZ), State(table)->leftColumn);
 }
 
+TEST_F(ScrollBars, HorizontalBarSurvivesTheLastColumnGoing)
+{
+    // An empty range would hide the bar and clear WS_HSCROLL for good.
+    HWND table = MakeScrolling(10, 5, 5);
+    for (int limit : {0, 1}) {
+        Send(table, TBM_SETHSCROLLLIMIT, limit);
+        Send(table, TBM_SETCOLCOUNT, 0);
+        EXPECT_TRUE(GetWindowLongA(table, GWL_STYLE) & WS_HSCROLL) << "limit " << limit;
+        EXPECT_EQ(Range(table, SB_HORZ), std::make_pair(0, 1));
+        Send(table, TBM_SETCOLCOUNT, 5);
+        EXPECT_TRUE(GetWindowLongA(table, GWL_STYLE) & WS_HSCROLL);
+        if (!limit) {
+            EXPECT_EQ(Range(table, SB_HORZ), std::make_pair(0, 4));
+        }
+        Send(table, WM_HSCROLL, SB_LINERIGHT);
+        EXPECT_EQ(State(table)->leftColumn, 1) << "a table whose bar is gone ignores its requests";
+        Send(table, WM_HSCROLL, SB_LINELEFT);
+    }
+}
+
 TEST_F(ScrollBars, HorizontalLimitStopsWhereTheRemainingColumnsFit)
 {
     HWND table = MakeScrolling(10, 5, 4);

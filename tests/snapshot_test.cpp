@@ -3,6 +3,7 @@
 #include "harness.h"
 #include "png_writer.h"
 #include "snapshot.h"
+#include "solid_bitmap.h"
 
 #include <fstream>
 #include <iterator>
@@ -37,22 +38,6 @@ static PngHeader ReadPngHeader(const std::string& path)
 static DWORD PixelAt(const Picture& picture, int x, int y)
 {
     return picture.pixels[size_t(y) * picture.width + x];
-}
-
-static HBITMAP SolidBitmap(int width, int height, COLORREF color)
-{
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
 }
 
 class Snapshot : public TableTest {

@@ -1,6 +1,8 @@
 // Row and column structure, the current cell, the top row, cell geometry and
 // the WM_USER queries.
 #include "harness.h"
+
+#include <climits>
 #include "import_hook.h"
 
 namespace {
@@ -94,7 +96,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddRows, testing::Values(
     AddRowsCase{2, -3, 0, -1},   // below zero: empty, no current row
     AddRowsCase{2, -2, 0, 0},    // exactly zero: positions stay as they were
     AddRowsCase{0, 5, 5, 0},     // the first rows make row 0 current
-    AddRowsCase{10, 990, 1000, 0}));
+    AddRowsCase{10, 990, 1000, 0},
+    AddRowsCase{INT_MAX, 1, INT_MAX, 0},           // more rows than an int counts: held at the largest count
+    AddRowsCase{INT_MAX - 5, INT_MAX, INT_MAX, 0}));
+
+// Moves and paints of a table of 2^31 - 1 rows, whose top row plus the
+// visible rows lies past the largest int.
+class LargestRowCount : public Structure {
+protected:
+    HWND MakeLargest(int top, int current)
+    {
+        HWND table = MakeGrid(INT_MAX, 3);
+        Send(table, TBM_SETTOPROW, 0, top);
+        Send(table, TBM_SETCURROW, 0, current);
+        Pump();
+        ClearLog();
+        return table;
+    }
+};
+
+TEST_F(LargestRowCount, PageDownStopsAtTheLastRow)
+{
+    HWND table = MakeLargest(INT_MAX - 10, INT_MAX - 5);
+    Send(table, WM_KEYDOWN, VK_NEXT);
+    EXPECT_EQ(Current(table), INT_MAX - 1);
+    EXPECT_EQ(Top(table), INT_MAX - 10);
+    ASSERT_EQ(Count(TBN_PASTEND), 1);
+    EXPECT_EQ(Sent(TBN_PASTEND)[0].record.param1, 6);
+}
+
+TEST_F(LargestRowCount, ADownArrowWithinTheViewKeepsTheView)
+{
+    HWND table = MakeLargest(INT_MAX - 3, INT_MAX - 3);
+    Send(table, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(Current(table), INT_MAX - 2);
+    EXPECT_EQ(Top(table), INT_MAX - 3);
+}
+
+TEST_F(LargestRowCount, PageDownOfTheViewStopsOnTheLastPage)
+{
+    HWND table = MakeLargest(INT_MAX - 3, INT_MAX - 3);
+    Send(table, WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(Top(table), INT_MAX - 10);
+    ASSERT_EQ(Count(TBN_PASTEND), 1);
+    EXPECT_EQ(Sent(TBN_PASTEND)[0].record.param1, 7 + 10);
+}
+
+TEST_F(LargestRowCount, EverySlotPastTheLastRowAsksThePastEnd)
+{
+    HWND table = MakeLargest(INT_MAX - 1, INT_MAX - 1);
+    InvalidateRect(table, nullptr, FALSE);
+    UpdateWindow(table);
+    EXPECT_EQ(Count(TBN_PASTEND), 9);
+    ClearLog();
+    Send(table, TBM_REDRAWROW, 0, INT_MAX - 1);
+    EXPECT_EQ(Count(TBN_GETCELL), 3);
+}
+
+TEST_F(Structure, RowsNearTheLargestCountStayInView)
+{
+    HWND table = MakeGrid(INT_MAX, 3);
+    EXPECT_EQ(State(table)->maxTopRow, INT_MAX - 10);
+    Send(table, TBM_SETTOPROW, 0, INT_MAX - 3);
+    // The row is in view: top row + visible rows lies past the largest int.
+    EXPECT_EQ(Send(table, TBM_SETCURROW, 0, INT_MAX - 1), INT_MAX - 1);
+    EXPECT_EQ(Top(table), INT_MAX - 3);
+    CellGeometry cell = {0, INT_MAX - 1, 0, 0, 0, 0, 0};
+    Send(table, TBM_GETCELLRECT, 0, LPARAM(&cell));
+    EXPECT_EQ(cell.top, 40);
+    EXPECT_EQ(cell.bottom, 60);
+    EXPECT_EQ(cell.visibility, 1);
+}
 
 TEST_F(Structure, AddRowsDoesNotInvalidate)
 {
@@ -323,6 +395,41 @@ TEST_F(CellGeometryTest, RectanglesFollowWidthsRowsAndTheScrollPosition)
     CellGeometry scrolledOff = Rect(table, 0, 0);
     EXPECT_EQ(scrolledOff.left, 1);
     EXPECT_EQ(scrolledOff.right, 180);  // at the place and width of the first visible column
+}
+
+TEST_F(CellGeometryTest, ThirtyTwoThousandWidestColumnsAddUp)
+{
+    HWND table = MakeGrid(5, 1);
+    ASSERT_EQ(Send(table, TBM_SETCOLCAPACITY, MaxColumnCapacity), MaxColumnCapacity);
+    ASSERT_EQ(Send(table, TBM_SETCOLCOUNT, MaxColumnCapacity), MaxColumnCapacity);
+    for (int column = 0; column < MaxColumnCapacity; ++column)
+        Send(table, TBM_SETCOLWIDTH, column, 1023);
+    CellGeometry last = Rect(table, MaxColumnCapacity - 1, 0);
+    EXPECT_EQ(last.left, 1 + (MaxColumnCapacity - 1) * 1023);
+    EXPECT_EQ(last.right, MaxColumnCapacity * 1023);
+    EXPECT_EQ(last.visibility, 77);
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, MaxColumnCapacity - 1), MaxColumnCapacity - 1);
+    EXPECT_EQ(State(table)->leftColumn, MaxColumnCapacity - 1);
+}
+
+TEST_F(CellGeometryTest, WidthsInCharactersBeyondWhatAnIntHolds)
+{
+    // 31,999 characters a column: a few thousand columns add up past 2^31.
+    HWND table = MakeGrid(5, 1);
+    ASSERT_EQ(Send(table, TBM_SETCOLCAPACITY, MaxColumnCapacity), MaxColumnCapacity);
+    int width = int(Send(table, TBM_SETCOLWIDTHCHARS, 0, MaxColumnCapacity - 1));
+    ASSERT_GT(width, 0);
+    int columns = int(2 * (INT_MAX / width + 1));
+    ASSERT_LE(columns, MaxColumnCapacity);
+    Send(table, TBM_SETCOLCOUNT, columns);
+    for (int column = 1; column < columns; ++column)
+        Send(table, TBM_SETCOLWIDTHCHARS, column, MaxColumnCapacity - 1);
+    CellGeometry last = Rect(table, columns - 1, 0);
+    EXPECT_EQ(last.left, INT_MAX);
+    EXPECT_EQ(last.right, INT_MAX);
+    EXPECT_EQ(last.visibility, 77) << "a column far right of the client area is not visible";
+    EXPECT_EQ(Send(table, TBM_SETCURCOL, columns - 1), columns - 1);
+    EXPECT_EQ(State(table)->leftColumn, columns - 1) << "a column wider than the window becomes the left column";
 }
 
 TEST_F(CellGeometryTest, ColumnsOutsideTheWidthArrayGiveAnEmptyRectangle)

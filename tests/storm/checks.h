@@ -1,0 +1,16 @@
+// What must hold after every step, and in every notification, whatever the
+// parent did: the table's state read through the state query against the
+// rules of its messages, painting and input.
+#pragma once
+
+#include "world.h"
+
+// Every live table of the world.
+void CheckTables();
+
+// A notification as the parent receives it; slot -1 for a window that is no
+// table of the world (one being destroyed, or one already destroyed).
+void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& record);
+
+// After a paint with an update region: the painted values are the current ones.
+void CheckFullPaint(HWND table);

@@ -1,0 +1,39 @@
+// What the storm did last, and how it reports a failure: the seed, the step
+// and the last messages and notifications, then the process ends at once.
+#pragma once
+
+#include <windows.h>
+#include <cstdint>
+
+enum FailureKind { InvariantBroken = 2, Crashed = 3, Hung = 4 };
+
+struct RunInfo {
+    uint64_t seed;
+    volatile int step;          // the step running, -1 while the world is built
+    int depth;                  // nesting of actions inside notifications
+    const char* resultPath;     // where a failure is written for the shrinker, or null
+};
+extern RunInfo g_run;
+
+// kind '>' a message the storm sent or posted to a window, '<' a notification
+// the parent received (message = code, wParam = row, lParam = column).
+void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PrintJournal(int lines);
+
+// The exported functions the storm calls, journalled as if they were messages.
+enum StormCall : UINT {
+    CallBestFit = 0xF001,
+    CallFitToWindow,
+    CallSetupTable,
+    CallRedrawTable,
+    CallFitHeadingToTable,
+    CallBestFitProgress,
+    CallStartCache,
+    CallRefreshCache,
+    CallDragStart,
+};
+
+const char* MessageName(UINT message);
+const char* NotificationName(int code);
+
+[[noreturn]] void Fail(FailureKind kind, const char* format, ...);

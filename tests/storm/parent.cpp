@@ -1,0 +1,170 @@
+// The parent of every table: answers each notification randomly but legally,
+// and now and then acts on the tables from inside a notification, destroying
+// the sender among other things.
+#include "actions.h"
+#include "checks.h"
+
+#include <algorithm>
+
+namespace {
+
+TextBuffer* OwnBuffer(const char* text)
+{
+    for (TextBuffer& buffer : g_world.buffers)
+        if (buffer.text == text)
+            return &buffer;
+    return nullptr;
+}
+
+// The text goes where `text` points when the parent knows that buffer's
+// size; otherwise, or by choice, `text` is pointed at a buffer of its own.
+void AnswerText(Random& random, CellRecord& r)
+{
+    int choice = random.Below(10);
+    if (choice == 0) {
+        TextBuffer& buffer = g_world.buffers[random.Below(int(g_world.buffers.size()))];
+        r.text = buffer.text;
+        if (random.Percent(50))
+            FillText(random, buffer.text, buffer.size);
+        return;
+    }
+    if (choice == 1)
+        r.text = r.textBuffer;
+    TextBuffer* own = OwnBuffer(r.text);
+    int size = own ? own->size : int(sizeof r.textBuffer);
+    if (!own)
+        r.text = r.textBuffer;
+    if (random.Percent(70))
+        wsprintfA(r.text, "R%dC%d", r.row, r.column);
+    else
+        FillText(random, r.text, size);
+}
+
+void AnswerCell(Random& random, CellRecord& r)
+{
+    AnswerText(random, r);
+    if (random.Percent(20))
+        r.textColor = random.Next() & 0xFFFFFF;
+    if (random.Percent(20))
+        r.backColor = random.Next() & 0xFFFFFF;
+    if (random.Percent(30)) {
+        const int alignments[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
+        r.alignment = random.Percent(90) ? random.Pick(alignments) : random.Edgy();
+    }
+    if (random.Percent(5))
+        TB_ExtendText(&r, random.Percent(90) ? random.Below(7) : random.Edgy(), random.Next() & 0xFFFFFF,
+                      random.Next() & 0xFFFFFF);
+    if (random.Percent(20))
+        r.flags = random.Percent(90) ? random.Below(16) : random.Edgy();
+    if (random.Percent(10))
+        r.bitmap = g_world.bitmaps[random.Below(int(g_world.bitmaps.size()))];
+    // TB_BestFit leaves hdc as the last paint left it: draw only into a live context.
+    if (random.Percent(5) && GetObjectType(r.hdc) == OBJ_DC) {
+        r.ownerDrawn = 1;
+        FillRect(r.hdc, &r.rect, HBRUSH(GetStockObject(random.Percent(50) ? GRAY_BRUSH : LTGRAY_BRUSH)));
+    }
+    if (random.Percent(5)) {
+        LONG* edges[] = {&r.rect.left, &r.rect.top, &r.rect.right, &r.rect.bottom};
+        LONG* edge = random.Pick(edges);
+        *edge = random.Percent(90) ? *edge + random.Between(-60, 60) : random.Between(-100000, 100000);
+    }
+}
+
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        || message == WM_VSCROLL || message == WM_HSCROLL || message == WM_TIMER;
+}
+
+bool IsTableMessage(UINT message)
+{
+    return message >= WM_USER && message <= WM_USER + 202;
+}
+
+// The message hook: input may be dropped or changed; the window's life,
+// painting, sizing and the table messages (whose effects the checks follow)
+// go through as they are.
+void AnswerMessage(Random& random, CellRecord& r)
+{
+    if (!IsInput(UINT(r.code)))
+        return;
+    if (random.Percent(4))
+        r.code = WM_NULL;
+    else if (random.Percent(4))
+        r.param1 = random.Edgy();
+}
+
+void Answer(HWND from, int slot, int code, CellRecord& r)
+{
+    Random& random = *g_random;
+    switch (code) {
+    case TBN_GETCELL: AnswerCell(random, r); break;
+    case TBN_PASTEND:
+        if (random.Percent(30))
+            Send(from, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
+        break;
+    case TBN_MESSAGE:
+        AnswerMessage(random, r);
+        if (!IsInput(UINT(r.code)) && !IsTableMessage(UINT(r.code)))
+            return;  // no actions inside the window's own life messages
+        break;
+    }
+    if (g_run.depth >= MaxDepth)
+        return;
+    // Whatever the parent does next sends notifications of its own, which
+    // overwrite the shared record; like any careful parent it puts its answer
+    // (and, for the message hook, the message) back afterwards.
+    const CellRecord answer = r;
+    struct Restore {
+        CellRecord& record;
+        const CellRecord& answer;
+        ~Restore() { record = answer; }
+    } restore{r, answer};
+    bool cell = code == TBN_GETCELL;
+    if (random.Below(cell ? 2000 : 150) == 0) {
+        // The parent destroys the table that is talking to it and makes a new one.
+        ++g_world.counts.destroyedInNotifications;
+        ++g_run.depth;
+        if (random.Percent(50))
+            CreateTableIn(slot, random);
+        else
+            DestroyTableIn(slot);
+        --g_run.depth;
+        return;
+    }
+    if (random.Below(cell ? 200 : 25) == 0) {
+        ++g_world.counts.nestedActions;
+        ++g_run.depth;
+        RunRandomAction(random);
+        --g_run.depth;
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && lParam) {
+        HWND from = HWND(lParam);
+        int slot = SlotOf(from);
+        CellRecord& r = *g_world.record;
+        int code = HIWORD(wParam);
+        Journal('<', from, UINT(code), WPARAM(r.row), LPARAM(r.column));
+        ++g_world.counts.notifications;
+        if (++g_world.notificationsThisStep > 3000000)
+            Fail(Hung, "one step has sent more than 3,000,000 notifications");
+        CheckNotification(from, slot, wParam, r);
+        if (slot < 0)
+            return 0;
+        if (g_world.passive) {
+            if (code == TBN_GETCELL)
+                AnswerText(*g_random, r);
+            return 0;
+        }
+        Answer(from, slot, code, r);
+        return 0;
+    }
+    if (message == WM_CLOSE)
+        return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
