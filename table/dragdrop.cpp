@@ -16,17 +16,6 @@
 // Class names of the library's windows begin with this.
 static const char LibraryClassPrefix[] = "VORTQ";
 
-// The text of a drop is copied to where the record's text points; into the
-// record's own buffer it is cut to fit.
-static void CopyDropText(CellRecord& record, const char* text)
-{
-    if (!record.text)
-        return;
-    if (record.text == record.textBuffer)
-        lstrcpynA(record.textBuffer, text, int(sizeof record.textBuffer));
-    else
-        lstrcpyA(record.text, text);
-}
 
 static POINT LastMessagePoint()
 {
@@ -35,7 +24,10 @@ static POINT LastMessagePoint()
 }
 
 // Fills the drop record for the cell of the table under the last message's
-// point and reports it to the table's parent.
+// point and reports it to the table's parent. The first text goes into the
+// record's own buffer, cut to fit: a buffer the parent pointed the record at
+// (for its cell answers, often a constant string) has a size nobody knows.
+// The parent's pointer is put back after the report.
 static bool ReportDrop(TableState* table, int value, char** strings, const char* firstText)
 {
     CellRecord& record = g_cellRecord;
@@ -43,8 +35,13 @@ static bool ReportDrop(TableState* table, int value, char** strings, const char*
     CellFromScreenPoint(table, at.x, at.y, &record.column, &record.row);
     record.param2 = int(reinterpret_cast<INT_PTR>(strings));
     record.param1 = value;
-    CopyDropText(record, firstText);
-    return SendNotification(table, TBN_DROP);
+    char* parentText = record.text;
+    record.text = record.textBuffer;
+    lstrcpynA(record.textBuffer, firstText, int(sizeof record.textBuffer));
+    bool alive = SendNotification(table, TBN_DROP);
+    if (record.text == record.textBuffer)
+        record.text = parentText;
+    return alive;
 }
 
 // The cursor that says a release here would not drop: the system's own
@@ -131,10 +128,18 @@ static HWND DragLoop(TableState* table, HCURSOR dragCursor)
     return released ? target : nullptr;
 }
 
+// The logical left button, which the system may have swapped with the right.
+static bool LeftButtonDown()
+{
+    int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
 extern "C" int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value)
 {
     TableState* sourceTable = TableOfWindow(source);
-    if (!sourceTable)
+    // Without a pressed button no release would ever end the drag.
+    if (!sourceTable || !LeftButtonDown())
         return 0;
     HWND target;
     {

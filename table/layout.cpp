@@ -76,6 +76,7 @@ static bool MeasureRows(TableState* table, int firstRow, int endRow, BestFitProg
             record.backColor = table->backColor;
             record.alignment = 0;
             record.ownerDrawn = 0;
+            record.hdc = dc;  // never the released DC of the last paint
             if (!SendNotification(table, TBN_GETCELL)) {
                 apply = false;
                 break;
@@ -138,7 +139,8 @@ extern "C" int WINAPI TB_FitToWindow(HWND window, int count)
         return 0;
 
     int widths[MaxFittedColumns];
-    int sum = 0;
+    // Widths stored by other means than TBM_SETCOLWIDTH may be large.
+    long long sum = 0;
     for (int i = 0; i < count; ++i) {
         widths[i] = int(SendMessageA(window, TBM_GETCOLWIDTH, WPARAM(i), 0));
         sum += widths[i];
@@ -152,7 +154,7 @@ extern "C" int WINAPI TB_FitToWindow(HWND window, int count)
     for (int i = 0; i < count; ++i) {
         if (widths[i] <= 0)
             continue;
-        int percent = widths[i] * 100 / sum;
+        int percent = int(widths[i] * 100LL / sum);
         widths[i] = percent * client.right / 100;
         total += widths[i];
         sharing += widths[i] > 0;

@@ -247,6 +247,25 @@ TEST_F(DragDrop, AFirstStringLongerThanTheRecordsBufferIsCut)
     EXPECT_EQ(std::string(drops[0].record.textBuffer), std::string(1027, 'x'));
 }
 
+HWND lateReleaseTarget;
+
+void CALLBACK PostLateRelease(HWND, UINT, UINT_PTR, DWORD)
+{
+    PostMessageA(lateReleaseTarget, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(DragDrop, WithoutAPressedButtonThereIsNoDrag)
+{
+    // A release posted 2 seconds later ends a drag that wrongly started.
+    lateReleaseTarget = source;
+    UINT_PTR timer = SetTimer(nullptr, 0, 2000, PostLateRelease);
+    DWORD start = GetTickCount();
+    EXPECT_EQ(TB_DragStart(source, DragCursor(), strings, 1), 0);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_NE(GetCapture(), source);
+    KillTimer(nullptr, timer);
+}
+
 TEST_F(DragDrop, TheDragEndsWhenTheSourceLosesTheCapture)
 {
     int result = Drag({MoveTo(target, CellCentre(target, 1, 1)), [this] { SetCapture(plain); }}, strings);
@@ -355,6 +374,25 @@ TEST_F(FileDrop, ADropOutsideTheCellsNamesNoCell)
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].record.column, -1);
     EXPECT_EQ(drops[0].record.row, -1);
+}
+
+// A parent that pointed the record's text at a small buffer of its own (or
+// at a constant) gets the name in the record's buffer; its own is untouched
+// and its pointer comes back after the report.
+TEST_F(FileDrop, ARepointedTextIsNeverWrittenThrough)
+{
+    char own[8] = "mine";
+    CellRecord* record = Record(target);
+    record->text = own;
+    std::string longName = "C:\\" + std::string(300, 'n');
+    EXPECT_EQ(DropAt({longName}, CellCentre(target, 0, 0)).size(), 1u);
+    auto drops = Sent(TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].record.text, record->textBuffer);
+    EXPECT_EQ(std::string(drops[0].record.textBuffer), longName);
+    EXPECT_STREQ(own, "mine");
+    EXPECT_EQ(record->text, own);
+    record->text = record->textBuffer;
 }
 
 TEST_F(FileDrop, AFirstNameLongerThanTheRecordsBufferIsCut)
