@@ -19,15 +19,25 @@ void UpdateVerticalScrollRange(TableState* table)
     ApplyVerticalScrollRange(table);
 }
 
+// Drawing a bar again costs more than most of what sets its range (a column
+// width, say, under the horizontal limit), and the range rarely changes.
+static void SetRange(HWND window, int bar, int min, int max, BOOL redraw)
+{
+    int oldMin = 0, oldMax = 0;
+    if (GetScrollRange(window, bar, &oldMin, &oldMax) && oldMin == min && oldMax == max)
+        return;
+    SetScrollRange(window, bar, min, max, redraw);
+}
+
 void SetTableScrollRange(TableState* table, int bar, int min, int max, BOOL redraw)
 {
     if (bar == SB_VERT) {
         if (!HasStyle(table, WS_VSCROLL))
             return;
         if (table->proportionalScroll)
-            SetScrollRange(table->window, SB_VERT, min, max, redraw);
+            SetRange(table->window, SB_VERT, min, max, redraw);
         else
-            SetScrollRange(table->window, SB_VERT, 0, 2, redraw);
+            SetRange(table->window, SB_VERT, 0, 2, redraw);
     } else if (bar == SB_HORZ) {
         if (!HasStyle(table, WS_HSCROLL))
             return;
@@ -38,7 +48,7 @@ void SetTableScrollRange(TableState* table, int bar, int min, int max, BOOL redr
         // style; the table would then never show the bar again.
         if (max <= min)
             max = min + 1;
-        SetScrollRange(table->window, SB_HORZ, min, max, redraw);
+        SetRange(table->window, SB_HORZ, min, max, redraw);
     }
 }
 
