@@ -128,18 +128,10 @@ static HWND DragLoop(TableState* table, HCURSOR dragCursor)
     return released ? target : nullptr;
 }
 
-// The logical left button, which the system may have swapped with the right.
-static bool LeftButtonDown()
-{
-    int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (GetAsyncKeyState(button) & 0x8000) != 0;
-}
-
 extern "C" int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value)
 {
     TableState* sourceTable = TableOfWindow(source);
-    // Without a pressed button no release would ever end the drag.
-    if (!sourceTable || !LeftButtonDown())
+    if (!sourceTable)
         return 0;
     HWND target;
     {

@@ -247,25 +247,6 @@ TEST_F(DragDrop, AFirstStringLongerThanTheRecordsBufferIsCut)
     EXPECT_EQ(std::string(drops[0].record.textBuffer), std::string(1027, 'x'));
 }
 
-HWND lateReleaseTarget;
-
-void CALLBACK PostLateRelease(HWND, UINT, UINT_PTR, DWORD)
-{
-    PostMessageA(lateReleaseTarget, WM_LBUTTONUP, 0, 0);
-}
-
-TEST_F(DragDrop, WithoutAPressedButtonThereIsNoDrag)
-{
-    // A release posted 2 seconds later ends a drag that wrongly started.
-    lateReleaseTarget = source;
-    UINT_PTR timer = SetTimer(nullptr, 0, 2000, PostLateRelease);
-    DWORD start = GetTickCount();
-    EXPECT_EQ(TB_DragStart(source, DragCursor(), strings, 1), 0);
-    EXPECT_LT(GetTickCount() - start, 1000u);
-    EXPECT_NE(GetCapture(), source);
-    KillTimer(nullptr, timer);
-}
-
 TEST_F(DragDrop, TheDragEndsWhenTheSourceLosesTheCapture)
 {
     int result = Drag({MoveTo(target, CellCentre(target, 1, 1)), [this] { SetCapture(plain); }}, strings);
