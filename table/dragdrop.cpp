@@ -156,15 +156,23 @@ static void NotifyDroppedFiles(TableState* table, HDROP drop)
     for (UINT i = 0; i < count; ++i)
         bytes += DragQueryFileA(drop, i, nullptr, 0) + 1;
     HGLOBAL namesMemory, addressesMemory;
-    auto* names = static_cast<char*>(AllocateLocked(bytes, &namesMemory));
+    // One zero byte more than the names take: it ends every name cut short.
+    auto* names = static_cast<char*>(AllocateLocked(bytes + 1, &namesMemory));
     auto* addresses = static_cast<char**>(AllocateLocked(count * sizeof(char*), &addressesMemory));
     if (names && addresses) {
+        // Each name is copied within what is left of the block: a handle
+        // whose list is not well terminated may answer other lengths the
+        // second time it is read.
         char* next = names;
+        SIZE_T left = bytes;
         for (UINT i = 0; i < count; ++i) {
-            UINT length = DragQueryFileA(drop, i, nullptr, 0);
-            DragQueryFileA(drop, i, next, length + 1);
             addresses[i] = next;
-            next += length + 1;
+            if (left == 0)
+                continue;  // empty, at the block's last byte
+            DragQueryFileA(drop, i, next, UINT(left));
+            SIZE_T length = SIZE_T(lstrlenA(next)) + 1;
+            next += length;
+            left -= length;
         }
         // The names are valid only during the notification.
         ReportDrop(table, int(count), addresses, addresses[0]);

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,32 @@ TEST_F(FileDrop, ARepointedTextIsNeverWrittenThrough)
     EXPECT_STREQ(own, "mine");
     EXPECT_EQ(record->text, own);
     record->text = record->textBuffer;
+}
+
+// A drop handle that answers a short length first and a long name later (a
+// list that is not well terminated can do that): the names are cut to the
+// room taken for them, never copied past it.
+std::map<UINT, int> lengthQueries;
+
+UINT WINAPI GrowingNames(HDROP, UINT index, LPSTR buffer, UINT size)
+{
+    if (index == 0xFFFFFFFF)
+        return 2;
+    std::string name = lengthQueries[index]++ == 0 ? "C:\\a" : "C:\\" + std::string(200, 'g');
+    if (!buffer)
+        return UINT(name.size());
+    lstrcpynA(buffer, name.c_str(), int(size));
+    return UINT(lstrlenA(buffer));
+}
+
+TEST_F(FileDrop, NamesThatGrowBetweenReadsStayWithinTheirBlock)
+{
+    lengthQueries.clear();
+    ImportHook hook("SHELL32.dll", "DragQueryFileA", reinterpret_cast<void*>(GrowingNames));
+    ASSERT_TRUE(hook.installed());
+    std::vector<std::string> seen = DropAt({"C:\\x"}, CellCentre(target, 0, 0));
+    // Room was taken for two names of 4 characters: 10 bytes.
+    EXPECT_EQ(seen, (std::vector<std::string>{"C:\\" + std::string(6, 'g'), ""}));
 }
 
 TEST_F(FileDrop, AFirstNameLongerThanTheRecordsBufferIsCut)
