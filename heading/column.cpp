@@ -330,7 +330,7 @@ static LRESULT OnColumnLeftUp(HeadingState* heading, WPARAM wParam, LPARAM lPara
     }
     table = heading->table;
     if (table->limitHScroll)
-        SetTableScrollRange(table, SB_HORZ, 0, table->columnCount - 1, TRUE);
+        UpdateHorizontalScrollRange(table);
     heading->sizingState = 1;
     InvalidateRect(table->window, nullptr, TRUE);
     // Lets the capture go unless the pointer still rests on a border.

@@ -4,6 +4,7 @@
 // cell); clicks on the cells.
 #include "strip.h"
 #include "../table/draw.h"
+#include "../table/geometry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,10 +76,11 @@ static bool RepaintAllRows(HeadingState* heading, HDC dc, const RECT& client)
         // Read afresh for every cell: the parent may change the table meanwhile.
         TableState* table = heading->table;
         int y = i * table->rowHeight;
-        if (y >= client.bottom || table->topRow + i >= table->rowCount)
+        int row = SaturatingSum(table->topRow, i);
+        if (y >= client.bottom || row >= table->rowCount)
             break;
         RECT cell = {client.left, y, client.right, y + table->rowHeight};
-        if (!PaintRowCell(heading, dc, table->topRow + i, cell))
+        if (!PaintRowCell(heading, dc, row, cell))
             return false;
         bottom = cell.bottom;
     }
@@ -100,7 +102,7 @@ static bool ShiftByOneRow(HeadingState* heading, HDC dc, RECT client)
     if (heading->paintedTopRow < table->topRow && table->visibleRows > 0) {
         ScrollDC(dc, 0, -height, &client, &client, nullptr, nullptr);
         int slot = table->visibleRows - 1;
-        return PaintRowCell(heading, dc, table->topRow + slot,
+        return PaintRowCell(heading, dc, SaturatingSum(table->topRow, slot),
                             {client.left, slot * height, client.right, (slot + 1) * height});
     }
     return true;
@@ -131,7 +133,7 @@ static LRESULT OnRowClick(HeadingState* heading, UINT message, LPARAM lParam)
     TableState* table = LinkedTable(heading);
     if (!table)
         return 0;
-    int row = int(HIWORD(lParam)) / table->rowHeight + table->topRow;
+    int row = SaturatingSum(int(HIWORD(lParam)) / table->rowHeight, table->topRow);
     if (row >= 0 && row < table->rowCount)
         NotifyButton(heading, ButtonReportFor(message), row, 0);
     return 0;

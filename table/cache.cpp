@@ -8,7 +8,6 @@
 #include "lookup.h"
 #include "notify.h"
 
-#include <cstring>
 
 static CacheView ViewOf(const TableState* table)
 {
@@ -31,8 +30,10 @@ static void ServeHit(CellRecord& record, const CacheHit& hit)
     record.alignment = hit.fields.alignment;
     record.flags = hit.fields.flags;
     record.bitmap = reinterpret_cast<HBITMAP>(uintptr_t(hit.fields.bitmap));
-    if (record.text)
-        std::strcpy(record.text, hit.text);
+    // The text goes into the record's own buffer: the parent may have pointed
+    // the record at a string of its own for an earlier cell, a constant say.
+    record.text = record.textBuffer;
+    lstrcpynA(record.textBuffer, hit.text, int(sizeof record.textBuffer));
 }
 
 bool CacheGetCell(CellRecord& record, TableState* table)

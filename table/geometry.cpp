@@ -2,10 +2,7 @@
 
 #include <climits>
 
-// Sums of rows and of column widths are formed in 64 bits and held at the
-// limits of int: TBM_SETCOLWIDTHCHARS stores widths far above 1023 pixels,
-// and thousands of them add up to more than an int holds.
-static int HeldSum(long long sum)
+int HeldSum(long long sum)
 {
     return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : int(sum);
 }

@@ -2,6 +2,11 @@
 // this builds and tests natively too.
 #pragma once
 
+// Sums of rows and of column widths are formed in 64 bits and held at the
+// limits of int: TBM_SETCOLWIDTHCHARS stores widths far above 1023 pixels,
+// and thousands of them add up to more than an int holds.
+int HeldSum(long long sum);
+
 // a + b held at the limits of int instead of wrapping round: a table may have
 // up to 2^31 - 1 rows, and a row plus a number of rows may lie beyond that.
 int SaturatingSum(int a, int b);

@@ -57,8 +57,7 @@ enum ProgressAnswer { ProgressCancel = 1, ProgressStop = 2 };
 static bool MeasureRows(TableState* table, int firstRow, int endRow, BestFitProgressProc progress,
                         std::vector<int>& widths)
 {
-    HDC dc = GetDC(table->window);
-    HGDIOBJ previousFont = table->font ? SelectObject(dc, table->font) : nullptr;
+    HDC dc = GetTableDC(table);
     bool apply = true;
     CellRecord& record = g_cellRecord;
     for (int row = firstRow; row < endRow && apply; ++row) {
@@ -93,8 +92,6 @@ static bool MeasureRows(TableState* table, int firstRow, int endRow, BestFitProg
         else if (answer == ProgressStop)
             break;
     }
-    if (previousFont)
-        SelectObject(dc, previousFont);
     ReleaseDC(table->window, dc);
     return apply;
 }

@@ -2,6 +2,7 @@
 // cell a click hits; window-free, so these also run natively.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "heading/borders.h"
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BorderFinding, testing::Values(
     BorderCase{{100, 0, 0, 100}, 0, 102, 2, 100},
     BorderCase{{50, 100, 100}, 1, 100, 1, 100},    // sums start at the left column
     BorderCase{{100}, -1, 100, -1, 0},             // no columns (left column -1)
-    BorderCase{{1023}, 0, 1020, 0, 1023}));
+    BorderCase{{1023}, 0, 1020, 0, 1023},
+    BorderCase{{100, INT_MAX, 5}, 0, 102, 0, 100}));  // a huge next width is out of reach, not wrapped round
 
 struct HitCase {
     std::vector<int> widths;

@@ -204,6 +204,24 @@ TEST_F(CacheTest, BestFitStoresCellsWithTheTablesColours)
     EXPECT_EQ(after->alignment, 0);
 }
 
+// A parent that answers a miss by pointing the record at a constant string:
+// the hits that follow are served into the record's own buffer, never
+// through that pointer.
+TEST_F(CacheTest, AHitNeverWritesThroughARepointedText)
+{
+    static const char constant[] = "constant";
+    host->answerCell = [](CellRecord& record) {
+        if (record.param2 != 1)
+            record.text = const_cast<char*>(constant);
+    };
+    ASSERT_EQ(TB_StartCache(table, 31), 1);
+    Repaint();  // every cell a miss, answered with the constant
+    Repaint();  // every cell a hit
+    EXPECT_STREQ(constant, "constant");
+    EXPECT_EQ(Record(table)->text, Record(table)->textBuffer);
+    EXPECT_STREQ(Record(table)->textBuffer, "constant");
+}
+
 TEST_F(CacheTest, AHighlightedHitKeepsTheHighlightColours)
 {
     Send(table, TBM_SETROWSELECT, 1);
