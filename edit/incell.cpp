@@ -29,6 +29,26 @@ bool EditRunning(const TableState* table)
     return table->editWindow && GetFocus() == table->editWindow;
 }
 
+// Whether the buffer the parent left in the record can take the edit's text:
+// 250 bytes of committed, writable memory. A parent that pointed the record
+// at a constant for its cell answers, or at memory since released, cannot.
+bool TakesEditText(const char* buffer)
+{
+    if (!buffer)
+        return false;
+    const char* end = buffer + EditTextExchange;
+    for (const char* at = buffer; at < end;) {
+        MEMORY_BASIC_INFORMATION region;
+        if (!VirtualQuery(at, &region, sizeof region) || region.State != MEM_COMMIT)
+            return false;
+        const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+        if (!(region.Protect & writable))
+            return false;
+        at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    return true;
+}
+
 // Copies the edit's text into the buffer that the record's text designates.
 // A text the edit does not hand over in 250 bytes is read whole into the
 // record's own buffer, or given as empty in one the parent supplied, so the
@@ -36,8 +56,6 @@ bool EditRunning(const TableState* table)
 void ReadEditText(TableState* table)
 {
     CellRecord& record = g_cellRecord;
-    if (!record.text)
-        record.text = record.textBuffer;
     HWND edit = table->editWindow;
     if (edit && SendMessageA(edit, WM_GETTEXT, EditTextExchange, LPARAM(record.text)))
         return;
@@ -62,14 +80,30 @@ bool NotifyEditCell(TableState* table, int code)
     return SendNotification(table, code);
 }
 
+// Hands the edit's text to the parent with TBN_EDITEND. It goes where the
+// record's text points; when that cannot take it, into the record's own
+// buffer for this notification, and the parent's pointer is put back after.
+bool ReportEditEnd(TableState* table)
+{
+    CellRecord& record = g_cellRecord;
+    char* parentText = record.text;
+    bool ownBuffer = !TakesEditText(parentText);
+    if (ownBuffer)
+        record.text = record.textBuffer;
+    ReadEditText(table);
+    bool alive = NotifyEditCell(table, TBN_EDITEND);
+    if (ownBuffer && parentText && record.text == record.textBuffer)
+        record.text = parentText;
+    return alive;
+}
+
 // Hands the running edit's text to the parent for its cell and parks the
 // edit at zero size; it keeps the focus for the edit that follows.
 bool EndEditForNewStart(TableState* table)
 {
-    ReadEditText(table);
     TableState* outer = endingTable;
     endingTable = table;
-    bool alive = NotifyEditCell(table, TBN_EDITEND);
+    bool alive = ReportEditEnd(table);
     endingTable = outer;
     if (!alive)
         return false;
@@ -216,9 +250,8 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
             return 1;
         ShowWindow(table->editWindow, SW_HIDE);
         ValidateTable(table);
-        ReadEditText(table);
-        notification = TBN_EDITEND;
-        break;
+        ReportEditEnd(table);
+        return 1;
     case TEN_CHANGE:
         notification = TBN_EDITCHANGE;
         break;

@@ -495,6 +495,88 @@ TEST_F(InCell, EndOfEditWritesWhereTheParentRepointedTheText)
     EXPECT_STREQ(record->textBuffer, "again");
 }
 
+// Buffers a parent may have left the record's text at, for its cell answers,
+// that cannot take an edit's text.
+struct UnwritableCase {
+    const char* name;
+    char* (*make)();
+};
+
+class EndOfEditIntoUnwritableText : public InCell, public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(EndOfEditIntoUnwritableText, HandsTheTextOverInTheRecordsBufferAndPutsThePointerBack)
+{
+    // The parent answers its cells by pointing the record at that memory.
+    char* parentText = GetParam().make();
+    host->answerCell = [parentText](CellRecord& record) { record.text = parentText; };
+    CellRecord* record = Record(table);
+    record->text = parentText;
+    // Ended by TB_EndEdit, then by a start on another cell.
+    ASSERT_EQ(TB_StartEditEx(table, "first", "aaaaaaaaaa", "", 0, 1, 1), 1);
+    ClearLog();
+    TB_EndEdit(table);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(Sent(TBN_EDITEND)[0].record.text, record->textBuffer);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "first");
+    EXPECT_EQ(record->text, parentText);
+
+    ASSERT_EQ(TB_StartEditEx(table, "second", "aaaaaaaaaa", "", 0, 1, 1), 1);
+    ClearLog();
+    ASSERT_EQ(TB_StartEditEx(table, "third", "aaaaaaaaaa", "", 0, 2, 2), 1);
+    ASSERT_GE(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), "second");
+    EXPECT_EQ(Sent(TBN_EDITEND)[0].record.row, 1);
+    EXPECT_EQ(record->text, parentText);
+    TB_EndEdit(table);
+    record->text = record->textBuffer;
+}
+
+char* ConstantText() { return const_cast<char*>("a constant cell text"); }
+
+char* PageWith(DWORD protection)
+{
+    static char* page[2];
+    int i = protection == PAGE_READONLY ? 0 : 1;
+    if (!page[i]) {
+        page[i] = static_cast<char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        strcpy(page[i], "text");
+        DWORD old;
+        VirtualProtect(page[i], 4096, protection, &old);
+    }
+    return page[i];
+}
+
+// Writable, but the 250 bytes of the exchange run on into a read-only page.
+char* EndOfWritablePage()
+{
+    static char* pages;
+    if (!pages) {
+        pages = static_cast<char*>(VirtualAlloc(nullptr, 8192, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        DWORD old;
+        VirtualProtect(pages + 4096, 4096, PAGE_READONLY, &old);
+    }
+    return pages + 4096 - 16;
+}
+
+char* ReleasedMemory()
+{
+    static char* released;
+    if (!released) {
+        released = static_cast<char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        VirtualFree(released, 0, MEM_RELEASE);
+    }
+    return released;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffers, EndOfEditIntoUnwritableText,
+    testing::Values(UnwritableCase{"StringConstant", ConstantText},
+                    UnwritableCase{"ReadOnlyPage", [] { return PageWith(PAGE_READONLY); }},
+                    UnwritableCase{"NoAccessPage", [] { return PageWith(PAGE_NOACCESS); }},
+                    UnwritableCase{"RunningIntoAReadOnlyPage", EndOfWritablePage},
+                    UnwritableCase{"ReleasedMemory", ReleasedMemory}),
+    [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+
 TEST_F(InCell, LongEditTextsAreHandedOverWhole)
 {
     std::string mask(256, 'a'), text(256, 'w');
