@@ -1,31 +1,39 @@
-// Copy and paste through the clipboard. The window that has the focus,
-// normally the edit itself, opens the clipboard.
+// Text through the clipboard. For the edit's copy and paste the window that
+// has the focus, normally the edit itself, opens the clipboard.
 #include "clipboard.h"
 #include "mask.h"
 
 #include <windows.h>
 #include <cstring>
 
-void PutTextOnClipboard(const char* text)
+bool PlaceTextOnClipboard(HWND owner, const char* text, size_t length)
 {
-    size_t bytes = strlen(text) + 1;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
     if (!block)
-        return;
-    if (void* data = GlobalLock(block)) {
-        memcpy(data, text, bytes);
-        GlobalUnlock(block);
-    }
-    if (!OpenClipboard(GetFocus())) {
+        return false;
+    char* data = static_cast<char*>(GlobalLock(block));
+    if (!data || !OpenClipboard(owner)) {
+        if (data)
+            GlobalUnlock(block);
         GlobalFree(block);
-        return;
+        return false;
     }
+    memcpy(data, text, length);
+    data[length] = '\0';
+    GlobalUnlock(block);
     // Emptying makes the text the clipboard's only contents, and lets this
     // window place it even when another one owned the clipboard.
     EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, block))
+    bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!placed)
         GlobalFree(block);
     CloseClipboard();
+    return placed;
+}
+
+void PutTextOnClipboard(const char* text)
+{
+    PlaceTextOnClipboard(GetFocus(), text, strlen(text));
 }
 
 void ReadPasteText(char* out)

@@ -1,9 +1,19 @@
-// The edit control's use of the system clipboard, as plain text.
+// The system clipboard as plain text: the edit control's copy and paste, and
+// the table's copying of cells.
 #pragma once
 
 #include "edit_state.h"
 
-// Replaces the clipboard's contents by the zero-terminated text.
+#include <windows.h>
+
+// Replaces the clipboard's contents by `length` bytes of text as CF_TEXT, the
+// clipboard opened for `owner`. False when there is no memory for the text or
+// the clipboard cannot be opened (the clipboard is then left as it was), or
+// when the system refuses the text after emptying the clipboard.
+bool PlaceTextOnClipboard(HWND owner, const char* text, size_t length);
+
+// Replaces the clipboard's contents by the zero-terminated text, for the
+// window that has the focus.
 void PutTextOnClipboard(const char* text);
 
 // The clipboard's text, at most MaxPasteText characters, into `out` (room for

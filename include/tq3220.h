@@ -100,6 +100,8 @@ extern "C" {
 #define TBM_GETEDIT            (WM_USER + 200)
 #define TBM_GETEDITTEXT        (WM_USER + 201)
 #define TBM_SETEDITTEXT        (WM_USER + 202)
+#define TBM_SETCOPYMODE        (WM_USER + 203)  /* w = 1: Ctrl+C and Ctrl+Insert copy (below) */
+#define TBM_GETCOPYMODE        (WM_USER + 204)
 
 /* Sent by a drag to the window under the pointer: a table answers whether it
  * accepts drops (TBM_ACCEPTDROPS). */
@@ -377,6 +379,58 @@ int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD style);
 
 /* TB_SetEditClassEx with the style WS_CHILD | TES_WANTRETURN | TES_WANTTAB. */
 int WINAPI TB_SetEditClass(HWND table, const char* className);
+
+/*
+ * Copying cells to the clipboard as text.
+ *
+ * Copying by key is off until TBM_SETCOPYMODE switches it on (w = 1 on, any
+ * other value off; both messages answer the mode now stored, 0 or 1). While
+ * it is on, Ctrl+C and Ctrl+Insert (without Shift or Alt) copy the current
+ * cell, or in row-select mode the whole current row, as TB_CopyCells does.
+ * The key is reported first as always (TBN_KEYDOWN, and TBN_KEY for Insert);
+ * a parent that destroys the table there, or a message hook that rewrites the
+ * key, stops the copy.
+ *
+ * TB_CopyCells copies the cells of columns firstColumn..lastColumn and rows
+ * firstRow..lastRow (all four included; -1 as the last column or row means
+ * the table's last). Each cell is asked of the parent with TBN_GETCELL, row by
+ * row, as TB_BestFit asks (param1 0, flags, bitmap, ownerDrawn, alignment and
+ * rect 0, the table's colours), but with hdc 0: a request with hdc 0 is for
+ * the text alone and nothing must be drawn. With the cache on, the cache
+ * answers as it does for painting. The text has a tab between the cells of a
+ * row and CR LF between rows (none after the last), in the ANSI code page as
+ * CF_TEXT; the system offers it as CF_UNICODETEXT too. A cell text that holds
+ * a tab, CR or LF, or starts with a double quote, is put in double quotes
+ * with each of its double quotes doubled, as spreadsheets read it back.
+ * progress, when not null, is called after each row with (row + 1,
+ * lastRow + 1) and answers as for TB_BestFit: 1 cancels, 2 stops and copies
+ * the rows done so far, other goes on.
+ *
+ * The clipboard's contents are replaced only when the result is TBC_COPIED
+ * or TBC_STOPPED; every other result leaves them as they were:
+ *   TBC_COPIED       1  the clipboard holds exactly the range's text
+ *   TBC_STOPPED      2  the progress function stopped the copy: the clipboard
+ *                       holds the rows up to and including that row
+ *   0                   not a table, a range outside the table or reversed,
+ *                       or the parent destroyed the table during the copy
+ *   TBC_CANCELLED   -1  the progress function cancelled
+ *   TBC_TOOLARGE    -2  the text would take more than TBC_MAXTEXT bytes with
+ *                       its terminating zero; no cell is asked for after the
+ *                       one that passes the limit
+ *   TBC_NOCLIPBOARD -3  no memory for the text, or the clipboard could not be
+ *                       opened (another window holds it open); should the
+ *                       system refuse the text after the clipboard was
+ *                       emptied, the clipboard is left empty
+ */
+#define TBC_COPIED        1
+#define TBC_STOPPED       2
+#define TBC_CANCELLED     (-1)
+#define TBC_TOOLARGE      (-2)
+#define TBC_NOCLIPBOARD   (-3)
+#define TBC_MAXTEXT       0x1000000  /* 16 MiB */
+
+int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                        BestFitProgressProc progress);
 
 #ifdef __cplusplus
 }

@@ -1,18 +1,20 @@
 // Keys and characters typed into the table: arrows and page keys move, Enter
 // and a set of editing and function keys are reported to the parent.
 #include "keyboard.h"
+#include "copy.h"
 #include "lookup.h"
 #include "notify.h"
 #include "scrolling.h"
 
-// param1 is a character code, or minus a virtual-key code.
-static void ReportKey(TableState* table, int key, LPARAM details)
+// param1 is a character code, or minus a virtual-key code. Gives whether the
+// table is still alive afterwards.
+static bool ReportKey(TableState* table, int key, LPARAM details)
 {
     g_cellRecord.param1 = key;
     g_cellRecord.param2 = int(details);
     g_cellRecord.row = table->currentRow;
     g_cellRecord.column = table->currentColumn;
-    SendNotification(table, TBN_KEY);
+    return SendNotification(table, TBN_KEY);
 }
 
 // Keys the table does not act on but hands to the parent. F11 and F12 are not
@@ -58,8 +60,11 @@ LRESULT OnKeyDown(TableState* table, WPARAM key, LPARAM details)
     case VK_LEFT:   ScrollColumns(table, SB_LINELEFT, 0, moveColumn); break;
     case VK_RETURN: ReportEnter(table); break;
     default:
-        if (IsReportedKey(key))
-            ReportKey(table, -int(key), details);
+        if (IsReportedKey(key) && !ReportKey(table, -int(key), details))
+            return 0;
+        // Copying comes after the key's reports, and only when switched on.
+        if (table->copyMode && IsCopyKey(key))
+            CopyCurrentCell(table);
     }
     return 0;
 }

@@ -59,23 +59,10 @@ static bool MeasureRows(TableState* table, int firstRow, int endRow, BestFitProg
 {
     HDC dc = GetTableDC(table);
     bool apply = true;
-    CellRecord& record = g_cellRecord;
     for (int row = firstRow; row < endRow && apply; ++row) {
         // The parent may change the column count while it answers.
         for (int column = 0; column < table->columnCount && column < int(widths.size()); ++column) {
-            // Colours, alignment and owner drawing start as for a plain cell
-            // too: with the cache on, the answer is stored and later painted.
-            record.flags = 0;
-            record.bitmap = nullptr;
-            record.param1 = 0;
-            record.rect = {};
-            record.column = column;
-            record.row = row;
-            record.textColor = table->textColor;
-            record.backColor = table->backColor;
-            record.alignment = 0;
-            record.ownerDrawn = 0;
-            record.hdc = dc;  // never the released DC of the last paint
+            PresetCellRequest(table, row, column, dc);  // never the released DC of the last paint
             if (!SendNotification(table, TBN_GETCELL)) {
                 apply = false;
                 break;

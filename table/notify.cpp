@@ -43,6 +43,22 @@ bool NotifyCell(TableState* table, int code, int row, int column)
     return SendNotification(table, code);
 }
 
+void PresetCellRequest(TableState* table, int row, int column, HDC dc)
+{
+    CellRecord& record = g_cellRecord;
+    record.flags = 0;
+    record.bitmap = nullptr;
+    record.param1 = 0;
+    record.rect = {};
+    record.column = column;
+    record.row = row;
+    record.textColor = table->textColor;
+    record.backColor = table->backColor;
+    record.alignment = 0;
+    record.ownerDrawn = 0;
+    record.hdc = dc;
+}
+
 bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam)
 {
     // The record carries the message itself; the notification code is TBN_MESSAGE.

@@ -22,6 +22,13 @@ bool DeliverNotification(TableState* table, int code);
 // Sends a notification naming a cell, with param1 = the modifier-key word.
 bool NotifyCell(TableState* table, int code, int row, int column);
 
+// Presets the record for a cell request made outside painting (best fit,
+// copying): not highlighted, no flags, bitmap or owner drawing, left aligned
+// in the table's colours, an empty rectangle, and `dc`, which is 0 when only
+// the text is wanted. Colours, alignment and owner drawing start as for a
+// plain cell: with the cache on, the answer is stored and later painted.
+void PresetCellRequest(TableState* table, int row, int column, HDC dc);
+
 // Offers a message to the parent while the message hook is on; the parent may
 // rewrite the message number and both arguments.
 bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam);

@@ -69,13 +69,14 @@ struct TableState {
     int thumbTrack;
     int limitHScroll;
     int trackMode;
+    int copyMode;  // Ctrl+C and Ctrl+Insert copy (TBM_SETCOPYMODE)
 };
 
 static_assert(sizeof(void*) == 4, "the table is a 32-bit control");
 static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
-static_assert(sizeof(TableState) == 272, "TableState layout");
+static_assert(sizeof(TableState) == 276, "TableState layout");
 
 // Window extra words of a table.
 enum TableWindowWord {

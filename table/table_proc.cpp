@@ -1,4 +1,5 @@
 // The table window procedure: finds the table's state and routes each message.
+#include "copy.h"
 #include "dragdrop.h"
 #include "draw.h"
 #include "../edit/incell.h"
@@ -129,6 +130,10 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETTRACKMODE:     return SetTrackMode(table, wParam);
     case TBM_SETSHADOWCOLOR:   return ReplacePen(&table->shadowPen, COLORREF(lParam));
     case TBM_SETLIGHTCOLOR:    return ReplacePen(&table->lightPen, COLORREF(lParam));
+
+    // Copying to the clipboard
+    case TBM_SETCOPYMODE:      return SetCopyMode(table, wParam);
+    case TBM_GETCOPYMODE:      return table->copyMode;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -1,0 +1,118 @@
+// Copying cells to the clipboard. Each cell is asked of the parent as best
+// fit asks it, without a device context: the request is for the text alone.
+#include "copy.h"
+#include "copy_text.h"
+#include "lookup.h"
+#include "notify.h"
+#include "options.h"
+#include "../edit/clipboard.h"
+
+#include <cstring>
+
+namespace {
+
+struct CellRange {
+    int firstColumn, firstRow, lastColumn, lastRow;  // all included
+};
+
+// The cell text the parent answered, read no further than the text can fit:
+// a text the parent points elsewhere need not end within `room` bytes.
+size_t AnsweredLength(const CellRecord& record, size_t room)
+{
+    if (!record.text)
+        return 0;
+    if (record.text == record.textBuffer)
+        return strnlen(record.textBuffer, sizeof record.textBuffer);
+    return strnlen(record.text, room + 1);
+}
+
+// Asks for the cells row by row and collects their text. TBC_COPIED or
+// TBC_STOPPED (by the progress function) when the text is complete; 0 when
+// the parent destroyed the table; else the failure.
+int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, CopiedText& text)
+{
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        if (!text.StartRow())
+            return TBC_TOOLARGE;
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            PresetCellRequest(table, row, column, nullptr);
+            if (!SendNotification(table, TBN_GETCELL))
+                return 0;
+            const CellRecord& answer = g_cellRecord;
+            if (!text.AddCell(answer.text ? answer.text : "", AnsweredLength(answer, text.room())))
+                return TBC_TOOLARGE;
+        }
+        if (!progress)
+            continue;
+        int answer = progress(row + 1, range.lastRow + 1);
+        if (TableDead(table))
+            return 0;
+        if (answer == 1)
+            return TBC_CANCELLED;
+        if (answer == 2)
+            return TBC_STOPPED;
+    }
+    return TBC_COPIED;
+}
+
+// The clipboard changes only when every cell asked for is in the text.
+int CopyRange(TableState* table, const CellRange& range, BestFitProgressProc progress)
+{
+    CopiedText text(TBC_MAXTEXT - 1);
+    int result = CollectCells(table, range, progress, text);
+    if (result != TBC_COPIED && result != TBC_STOPPED)
+        return result;
+    if (!PlaceTextOnClipboard(table->window, text.text().data(), text.text().size()))
+        return TBC_NOCLIPBOARD;
+    return result;
+}
+
+// -1 stands for the last index; anything else must lie within 0..count-1 and
+// not before `first`.
+bool ResolveLast(int first, int& last, int count)
+{
+    if (last == -1)
+        last = count - 1;
+    return first >= 0 && first <= last && last < count;
+}
+
+}  // namespace
+
+LRESULT SetCopyMode(TableState* table, WPARAM on)
+{
+    return table->copyMode = ExactlyOneFlag(on);
+}
+
+bool IsCopyKey(WPARAM key)
+{
+    if (key != 'C' && key != VK_INSERT)
+        return false;
+    return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+void CopyCurrentCell(TableState* table)
+{
+    if (table->rowCount <= 0 || table->columnCount <= 0 || table->currentRow < 0)
+        return;
+    CellRange range = {table->currentColumn, table->currentRow, table->currentColumn, table->currentRow};
+    if (table->rowSelect) {
+        range.firstColumn = 0;
+        range.lastColumn = table->columnCount - 1;
+    }
+    if (range.firstColumn >= 0 && range.lastColumn < table->columnCount && range.lastRow < table->rowCount)
+        CopyRange(table, range, nullptr);
+}
+
+extern "C" int WINAPI TB_CopyCells(HWND window, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                                   BestFitProgressProc progress)
+{
+    TableState* table = TableOfWindow(window);
+    if (!table)
+        return 0;
+    RunningHandler<TableState> running(table);
+    CellRange range = {firstColumn, firstRow, lastColumn, lastRow};
+    if (!ResolveLast(range.firstColumn, range.lastColumn, table->columnCount) ||
+        !ResolveLast(range.firstRow, range.lastRow, table->rowCount))
+        return 0;
+    return CopyRange(table, range, progress);
+}

@@ -1,0 +1,400 @@
+// Copying cells to the clipboard: by Ctrl+C and Ctrl+Insert while the copy
+// mode is on, and any range through TB_CopyCells. Every test reads the real
+// clipboard back.
+#include "import_hook.h"
+#include "input.h"
+#include "navigation_fixture.h"
+
+#include <string>
+
+namespace {
+
+const char* const Untouched = "left by the test";
+
+void PutOnClipboard(const char* text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    size_t bytes = strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(block), text, bytes);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+std::string ClipboardText()
+{
+    std::string text = "<no text>";
+    if (!OpenClipboard(nullptr))
+        return "<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::wstring ClipboardUnicode()
+{
+    std::wstring text = L"<no text>";
+    if (!OpenClipboard(nullptr))
+        return L"<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+enum : int { KeyDown = TBN_KEYDOWN, Key = TBN_KEY, GetCell = TBN_GETCELL };
+
+std::vector<std::pair<int, int>> progressCalls;
+int progressAnswer = 0;
+int answerAfterRows = 0;  // rows done before the progress function answers progressAnswer
+
+int CALLBACK RecordProgress(int done, int end)
+{
+    progressCalls.push_back({done, end});
+    return int(progressCalls.size()) >= answerAfterRows ? progressAnswer : 0;
+}
+
+}  // namespace
+
+class CopyTest : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        PutOnClipboard(Untouched);
+        progressCalls.clear();
+        progressAnswer = 0;
+        answerAfterRows = 0;
+    }
+
+    // Every notification code in order, the cell requests included.
+    std::vector<int> AllCodes() const
+    {
+        std::vector<int> codes;
+        for (const Notification& n : host->log)
+            codes.push_back(n.code);
+        return codes;
+    }
+
+    // The table focused in the foreground window, so real keys reach it.
+    void Focus(HWND table)
+    {
+        SetForegroundWindow(host->window());
+        SetFocus(table);
+        Pump();
+        ASSERT_EQ(GetFocus(), table);
+        ClearLog();
+    }
+
+    // Ctrl held down through the input queue while the key is pressed; gives
+    // every notification the key brought (Ctrl's own key down not among them).
+    std::vector<int> PressWithCtrl(WORD key, const std::function<bool()>& done = nullptr)
+    {
+        HeldKeys ctrl({VK_CONTROL});
+        EXPECT_TRUE(ctrl.stable());
+        PumpFor(50);
+        ClearLog();
+        PressKey(key);
+        EXPECT_TRUE(PumpUntil(done ? done : [&] { return Count(TBN_KEYDOWN) >= 1; }));
+        PumpFor(50);
+        return AllCodes();
+    }
+};
+
+TEST_F(CopyTest, CopyModeIsOffUntilExactlyOneSwitchesItOn)
+{
+    HWND table = MakeGrid({});
+    EXPECT_EQ(Send(table, TBM_GETCOPYMODE), 0);
+    EXPECT_EQ(Send(table, TBM_SETCOPYMODE, 1), 1);
+    EXPECT_EQ(Send(table, TBM_GETCOPYMODE), 1);
+    EXPECT_EQ(Send(table, TBM_SETCOPYMODE, 2), 0);
+    EXPECT_EQ(Send(table, TBM_GETCOPYMODE), 0);
+    EXPECT_TRUE(host->log.empty());
+}
+
+namespace {
+
+struct KeyCopyCase {
+    const char* name;
+    WORD key;
+    int rowSelect;
+    std::vector<int> reports;  // what the parent hears before the cells are asked for
+    const char* copied;
+};
+
+}  // namespace
+
+class CopyKeys : public CopyTest, public testing::WithParamInterface<KeyCopyCase> {};
+
+TEST_P(CopyKeys, CopyTheCurrentCellOrRowAfterTheKeyReports)
+{
+    const KeyCopyCase& c = GetParam();
+    HWND table = MakeGrid({.row = 2, .column = 1, .rowSelect = c.rowSelect});
+    Send(table, TBM_SETCOPYMODE, 1);
+    Focus(table);
+    std::vector<int> codes = PressWithCtrl(c.key);
+    EXPECT_EQ(ClipboardText(), c.copied);
+    std::vector<int> expected = c.reports;
+    auto cells = Sent(TBN_GETCELL);
+    expected.insert(expected.end(), cells.size(), GetCell);
+    EXPECT_EQ(codes, expected);
+    ASSERT_EQ(cells.size(), c.rowSelect ? 3u : 1u);
+    for (const Notification& cell : cells) {
+        EXPECT_EQ(cell.record.hdc, nullptr);  // the text alone: nothing to draw into
+        EXPECT_EQ(cell.record.param1, 0);
+        EXPECT_EQ(cell.record.row, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CopyKeys, testing::Values(
+    KeyCopyCase{"CtrlC", 'C', 0, {KeyDown}, "R2C1"},
+    KeyCopyCase{"CtrlInsert", VK_INSERT, 0, {KeyDown, Key}, "R2C1"},
+    KeyCopyCase{"CtrlCRowSelect", 'C', 1, {KeyDown}, "R2C0\tR2C1\tR2C2"},
+    KeyCopyCase{"CtrlInsertRowSelect", VK_INSERT, 1, {KeyDown, Key}, "R2C0\tR2C1\tR2C2"}),
+    [](const testing::TestParamInfo<KeyCopyCase>& info) { return std::string(info.param.name); });
+
+// Without the copy mode the keys are reported as they always were, and the
+// clipboard keeps what it held.
+TEST_F(CopyTest, WithTheModeOffTheKeysCopyNothing)
+{
+    HWND table = MakeGrid({.row = 2, .column = 1});
+    Focus(table);
+    EXPECT_EQ(PressWithCtrl('C'), std::vector<int>{KeyDown});
+    EXPECT_EQ(PressWithCtrl(VK_INSERT), (std::vector<int>{KeyDown, Key}));
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+TEST_F(CopyTest, PlainAndShiftedKeysCopyNothing)
+{
+    HWND table = MakeGrid({.row = 2, .column = 1});
+    Send(table, TBM_SETCOPYMODE, 1);
+    Focus(table);
+    PressKey('C');
+    PressKey(VK_INSERT);
+    EXPECT_TRUE(PumpUntil([&] { return Count(TBN_KEYDOWN) >= 2; }));
+    {
+        HeldKeys ctrlShift({VK_CONTROL, VK_SHIFT});
+        ASSERT_TRUE(ctrlShift.stable());
+        PressKey('C');
+        EXPECT_TRUE(PumpUntil([&] { return Count(TBN_KEYDOWN) >= 3; }));
+    }
+    PumpFor(50);
+    EXPECT_EQ(Count(TBN_GETCELL), 0);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+TEST_F(CopyTest, TheMessageHookCanRefuseTheKey)
+{
+    HWND table = MakeGrid({.row = 2, .column = 1});
+    Send(table, TBM_SETCOPYMODE, 1);
+    Focus(table);
+    Send(table, TBM_SETMESSAGEHOOK, 1);
+    int refused = 0;
+    host->onNotify = [&](CellRecord& record, int code, HWND) {
+        if (code == TBN_MESSAGE && record.code == WM_KEYDOWN && record.param1 == 'C') {
+            record.code = WM_NULL;
+            ++refused;
+        }
+    };
+    PressWithCtrl('C', [&] { return refused == 1; });
+    EXPECT_EQ(Count(TBN_KEYDOWN), 0);
+    EXPECT_EQ(Count(TBN_GETCELL), 0);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+TEST_F(CopyTest, AParentDestroyingTheTableOnTheKeyStopsTheCopy)
+{
+    HWND table = MakeGrid({.row = 2, .column = 1});
+    Send(table, TBM_SETCOPYMODE, 1);
+    Focus(table);
+    host->onNotify = [&](CellRecord&, int code, HWND from) {
+        if (code == TBN_KEY)
+            DestroyWindow(from);
+    };
+    PressWithCtrl(VK_INSERT, [&] { return !IsWindow(table); });
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(Count(TBN_KEY), 1);
+    EXPECT_EQ(Count(TBN_GETCELL), 0);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+TEST_F(CopyTest, RangeIsTabSeparatedWithLineBreaksBetweenRows)
+{
+    HWND table = MakeGrid({.rows = 6, .columns = 4});
+    answerAfterRows = 100;
+    EXPECT_EQ(TB_CopyCells(table, 1, 2, 2, 4, RecordProgress), TBC_COPIED);
+    EXPECT_EQ(ClipboardText(), "R2C1\tR2C2\r\nR3C1\tR3C2\r\nR4C1\tR4C2");
+    EXPECT_EQ(ClipboardUnicode(), L"R2C1\tR2C2\r\nR3C1\tR3C2\r\nR4C1\tR4C2");
+    EXPECT_EQ(progressCalls, (std::vector<std::pair<int, int>>{{3, 5}, {4, 5}, {5, 5}}));
+    EXPECT_EQ(Count(TBN_GETCELL), 6);
+    EXPECT_EQ(Codes(), std::vector<int>{});  // cell requests alone
+
+    // -1 stands for the last column and row.
+    EXPECT_EQ(TB_CopyCells(table, 3, 4, -1, -1, nullptr), TBC_COPIED);
+    EXPECT_EQ(ClipboardText(), "R4C3\r\nR5C3");
+}
+
+TEST_F(CopyTest, TextsWithTabsLineBreaksOrALeadingQuoteAreQuoted)
+{
+    HWND table = MakeGrid({.rows = 1, .columns = 5});
+    const char* texts[] = {"a\tb", "two\r\nlines", "\"quoted\" \"twice\"", "5\" disk", ""};
+    host->answerCell = [&](CellRecord& record) { lstrcpyA(record.text, texts[record.column]); };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 4, 0, nullptr), TBC_COPIED);
+    EXPECT_EQ(ClipboardText(), "\"a\tb\"\t\"two\r\nlines\"\t\"\"\"quoted\"\" \"\"twice\"\"\"\t5\" disk\t");
+}
+
+TEST_F(CopyTest, AParentsOwnTextBufferIsCopiedWhole)
+{
+    HWND table = MakeGrid({.rows = 2, .columns = 1});
+    std::string longText(5000, 'x');
+    host->answerCell = [&](CellRecord& record) { record.text = &longText[0]; };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 0, 1, nullptr), TBC_COPIED);
+    Record(table)->text = Record(table)->textBuffer;
+    EXPECT_EQ(ClipboardText(), longText + "\r\n" + longText);
+}
+
+namespace {
+
+struct ProgressCase {
+    const char* name;
+    int answer;
+    int afterRows;
+    int result;
+    const char* clipboard;
+};
+
+}  // namespace
+
+class CopyProgress : public CopyTest, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(CopyProgress, CancelsOrStopsAsForBestFit)
+{
+    const ProgressCase& c = GetParam();
+    HWND table = MakeGrid({.rows = 10, .columns = 2});
+    progressAnswer = c.answer;
+    answerAfterRows = c.afterRows;
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 9, RecordProgress), c.result);
+    EXPECT_EQ(ClipboardText(), c.clipboard);
+    EXPECT_EQ(int(progressCalls.size()), c.afterRows);
+    EXPECT_EQ(Count(TBN_GETCELL), 2 * c.afterRows);  // nothing asked after the answer
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CopyProgress, testing::Values(
+    ProgressCase{"CancelLeavesTheClipboard", 1, 2, TBC_CANCELLED, Untouched},
+    ProgressCase{"StopCopiesTheRowsDone", 2, 2, TBC_STOPPED, "R0C0\tR0C1\r\nR1C0\tR1C1"}),
+    [](const testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+// Past TBC_MAXTEXT bytes the copy stops at once and the clipboard keeps what
+// it held: never a cut text reported as copied.
+TEST_F(CopyTest, TextBeyondTheLimitIsRefusedWhole)
+{
+    HWND table = MakeGrid({.rows = 1000, .columns = 20});
+    host->answerCell = [](CellRecord& record) {
+        memset(record.textBuffer, 'x', 1023);
+        record.textBuffer[1023] = '\0';
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, -1, -1, nullptr), TBC_TOOLARGE);
+    EXPECT_EQ(ClipboardText(), Untouched);
+    // Each cell takes 1023 bytes and its tab, or CR LF before a row's first:
+    // the last cell asked for is the one that passes the limit.
+    size_t bytes = 0, limit = TBC_MAXTEXT - 1;
+    int asked = 0;
+    for (int row = 0; bytes <= limit; ++row)
+        for (int column = 0; column < 20 && bytes <= limit; ++column) {
+            bytes += column ? 1 : row ? 2 : 0;
+            if (bytes > limit)
+                break;
+            ++asked;
+            bytes += 1023;
+        }
+    EXPECT_EQ(Count(TBN_GETCELL), asked);
+
+    // A range just within the limit is copied.
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 19, 799, nullptr), TBC_COPIED);
+    EXPECT_EQ(ClipboardText().size(), 800u * 20 * 1023 + 800 * 19 + 799 * 2);
+}
+
+TEST_F(CopyTest, NoMemoryForTheTextIsReportedAndLeavesTheClipboard)
+{
+    HWND table = MakeGrid({.rows = 3, .columns = 2});
+    GlobalAllocSpy spy;
+    spy.failAt = 1;
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 2, nullptr), TBC_NOCLIPBOARD);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+static HWND doomed;
+
+static int CALLBACK DestroyDoomed(int, int)
+{
+    DestroyWindow(doomed);
+    return 0;
+}
+
+TEST_F(CopyTest, TableDestroyedDuringTheCopy)
+{
+    HWND table = MakeGrid({.rows = 10, .columns = 2});
+    host->onNotify = [&](CellRecord&, int code, HWND from) {
+        if (code == TBN_GETCELL && from == table)
+            DestroyWindow(from);
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 9, nullptr), 0);
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(Count(TBN_GETCELL), 1);
+    EXPECT_EQ(ClipboardText(), Untouched);
+
+    // In the progress function.
+    host->onNotify = nullptr;
+    doomed = MakeGrid({.rows = 10, .columns = 2});
+    ClearLog();
+    EXPECT_EQ(TB_CopyCells(doomed, 0, 0, 1, 9, DestroyDoomed), 0);
+    EXPECT_FALSE(IsWindow(doomed));
+    EXPECT_EQ(Count(TBN_GETCELL), 2);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+namespace {
+
+struct RangeCase {
+    int firstColumn, firstRow, lastColumn, lastRow;
+};
+
+}  // namespace
+
+class RefusedRanges : public CopyTest, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RefusedRanges, ChangeNothingAndAskForNoCell)
+{
+    const RangeCase& c = GetParam();
+    HWND table = MakeGrid({.rows = 5, .columns = 3});
+    EXPECT_EQ(TB_CopyCells(table, c.firstColumn, c.firstRow, c.lastColumn, c.lastRow, nullptr), 0);
+    EXPECT_TRUE(host->log.empty());
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedRanges, testing::Values(
+    RangeCase{2, 0, 1, 4},    // columns reversed
+    RangeCase{0, 3, 2, 1},    // rows reversed
+    RangeCase{-1, 0, 2, 4},   // first column before the table
+    RangeCase{0, -2, 2, 4},   // first row before the table
+    RangeCase{0, 0, 3, 4},    // last column past the table
+    RangeCase{0, 0, 2, 5},    // last row past the table
+    RangeCase{0, 0, -2, 4},   // -1 is the only stand-in for the last
+    RangeCase{3, 0, -1, 4})); // -1 with a first column past the table
+
+TEST_F(CopyTest, WindowsThatAreNoTablesOrHaveNoCellsAreRefused)
+{
+    HWND heading = MakeHeading(TBS_HEADING);
+    HWND empty = MakeTable({.rows = 0, .columns = 3});
+    for (HWND window : {HWND(nullptr), host->window(), heading, empty})
+        EXPECT_EQ(TB_CopyCells(window, 0, 0, -1, -1, nullptr), 0);
+    EXPECT_TRUE(host->log.empty());
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
