@@ -12,7 +12,8 @@
 // sit in heading strips; drag a title's border to resize a column. The product
 // code, unit price and date are edited in place: Enter, F2 or a double click
 // starts an edit, Tab and Shift+Tab move it across, Up, Down and Enter down the
-// rows, Escape drops the typed text. Rows dragged from the order table, or
+// rows, Escape drops the typed text. Ctrl+C or Ctrl+Insert copies the current
+// cell's text to the clipboard (the table's copy mode). Rows dragged from the order table, or
 // picked with Insert, and files dropped from the shell are listed in the
 // picked list below it (dragging.cpp). The command bar and the Columns menu
 // fit the columns to their contents over all rows, with a progress bar and

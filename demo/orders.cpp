@@ -28,6 +28,8 @@ static void SetUpOrderTable(HWND table)
     SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
     // The edit's text lines up with the cells' text.
     SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
+    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard.
+    SendMessageA(table, TBM_SETCOPYMODE, 1, 0);
 
     int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
     HDC screen = GetDC(nullptr);
@@ -91,7 +93,7 @@ void ShowCurrentOrder()
     FormatGrouped(total, sizeof total, OrderCount);
     snprintf(text, sizeof text,
              "Order %s of %s.  Enter or F2 edits the code, price or date; drag a row, or press Insert, "
-             "to pick it.",
+             "to pick it; Ctrl+C copies the cell.",
              number, total);
     SetStatus(text);
 }
@@ -158,7 +160,10 @@ static void OnOrderKey(const CellRecord& cell)
 {
     switch (-cell.param1) {
     case VK_F2:     StartCellEdit(cell.column, cell.row); break;
-    case VK_INSERT: PickOrder(cell.row); break;
+    case VK_INSERT:
+        if (GetKeyState(VK_CONTROL) >= 0)  // Ctrl+Insert copies the cell
+            PickOrder(cell.row);
+        break;
     case VK_TAB:    SetFocus(demo.picked); break;
     }
 }
