@@ -404,7 +404,8 @@ int WINAPI TB_SetEditClass(HWND table, const char* className);
  * with each of its double quotes doubled, as spreadsheets read it back.
  * progress, when not null, is called after each row with (row + 1,
  * lastRow + 1) and answers as for TB_BestFit: 1 cancels, 2 stops and copies
- * the rows done so far, other goes on.
+ * the rows done so far, other goes on. A running in-cell edit is left alone:
+ * the parent's answer for its cell is what is copied.
  *
  * The clipboard's contents are replaced only when the result is TBC_COPIED
  * or TBC_STOPPED; every other result leaves them as they were:

@@ -93,6 +93,15 @@ protected:
         ClearLog();
     }
 
+    // A table with copying on, focused to take real keys.
+    HWND CopyingTable(const Grid& grid)
+    {
+        HWND table = MakeGrid(grid);
+        Send(table, TBM_SETCOPYMODE, 1);
+        Focus(table);
+        return table;
+    }
+
     // Ctrl held down through the input queue while the key is pressed; gives
     // every notification the key brought (Ctrl's own key down not among them).
     std::vector<int> PressWithCtrl(WORD key, const std::function<bool()>& done = nullptr)
@@ -136,9 +145,7 @@ class CopyKeys : public CopyTest, public testing::WithParamInterface<KeyCopyCase
 TEST_P(CopyKeys, CopyTheCurrentCellOrRowAfterTheKeyReports)
 {
     const KeyCopyCase& c = GetParam();
-    HWND table = MakeGrid({.row = 2, .column = 1, .rowSelect = c.rowSelect});
-    Send(table, TBM_SETCOPYMODE, 1);
-    Focus(table);
+    CopyingTable({.row = 2, .column = 1, .rowSelect = c.rowSelect});
     std::vector<int> codes = PressWithCtrl(c.key);
     EXPECT_EQ(ClipboardText(), c.copied);
     std::vector<int> expected = c.reports;
@@ -173,9 +180,7 @@ TEST_F(CopyTest, WithTheModeOffTheKeysCopyNothing)
 
 TEST_F(CopyTest, PlainAndShiftedKeysCopyNothing)
 {
-    HWND table = MakeGrid({.row = 2, .column = 1});
-    Send(table, TBM_SETCOPYMODE, 1);
-    Focus(table);
+    CopyingTable({.row = 2, .column = 1});
     PressKey('C');
     PressKey(VK_INSERT);
     EXPECT_TRUE(PumpUntil([&] { return Count(TBN_KEYDOWN) >= 2; }));
@@ -192,9 +197,7 @@ TEST_F(CopyTest, PlainAndShiftedKeysCopyNothing)
 
 TEST_F(CopyTest, TheMessageHookCanRefuseTheKey)
 {
-    HWND table = MakeGrid({.row = 2, .column = 1});
-    Send(table, TBM_SETCOPYMODE, 1);
-    Focus(table);
+    HWND table = CopyingTable({.row = 2, .column = 1});
     Send(table, TBM_SETMESSAGEHOOK, 1);
     int refused = 0;
     host->onNotify = [&](CellRecord& record, int code, HWND) {
@@ -211,9 +214,7 @@ TEST_F(CopyTest, TheMessageHookCanRefuseTheKey)
 
 TEST_F(CopyTest, AParentDestroyingTheTableOnTheKeyStopsTheCopy)
 {
-    HWND table = MakeGrid({.row = 2, .column = 1});
-    Send(table, TBM_SETCOPYMODE, 1);
-    Focus(table);
+    HWND table = CopyingTable({.row = 2, .column = 1});
     host->onNotify = [&](CellRecord&, int code, HWND from) {
         if (code == TBN_KEY)
             DestroyWindow(from);

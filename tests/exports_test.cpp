@@ -76,6 +76,7 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_RefreshCache", 16},
         {"TB_SetEditClass", 17},
         {"TB_SetEditClassEx", 100},
+        {"TB_CopyCells", 101},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
