@@ -393,11 +393,12 @@ int WINAPI TB_SetEditClass(HWND table, const char* className);
  *
  * TB_CopyCells copies the cells of columns firstColumn..lastColumn and rows
  * firstRow..lastRow (all four included; -1 as the last column or row means
- * the table's last). Each cell is asked of the parent with TBN_GETCELL, row by
- * row, as TB_BestFit asks (param1 0, flags, bitmap, ownerDrawn, alignment and
- * rect 0, the table's colours), but with hdc 0: a request with hdc 0 is for
- * the text alone and nothing must be drawn. With the cache on, the cache
- * answers as it does for painting. The text has a tab between the cells of a
+ * the table's last; the range is checked against the table when the call
+ * starts). Each cell is asked of the parent with TBN_GETCELL, row by row, as
+ * TB_BestFit asks (param1 0; flags, bitmap, ownerDrawn, alignment and rect 0;
+ * the table's colours), but with hdc 0: a request with hdc 0 is for the text
+ * alone and nothing must be drawn. With the cache on, the cache answers as it
+ * does for painting. The text has a tab between the cells of a
  * row and CR LF between rows (none after the last), in the ANSI code page as
  * CF_TEXT; the system offers it as CF_UNICODETEXT too. A cell text that holds
  * a tab, CR or LF, or starts with a double quote, is put in double quotes
