@@ -15,15 +15,18 @@ struct CellRange {
     int firstColumn, firstRow, lastColumn, lastRow;  // all included
 };
 
-// The cell text the parent answered, read no further than the text can fit:
-// a text the parent points elsewhere need not end within `room` bytes.
+// The cell text the parent answered, read no further than the record's own
+// buffer reaches, or than the text can fit when the parent points it at a
+// buffer of its own.
 size_t AnsweredLength(const CellRecord& record, size_t room)
 {
-    if (!record.text)
+    const char* text = record.text;
+    if (!text)
         return 0;
-    if (record.text == record.textBuffer)
-        return strnlen(record.textBuffer, sizeof record.textBuffer);
-    return strnlen(record.text, room + 1);
+    const char* bufferEnd = record.textBuffer + sizeof record.textBuffer;
+    if (text >= record.textBuffer && text < bufferEnd)
+        return strnlen(text, size_t(bufferEnd - text));
+    return strnlen(text, room + 1);
 }
 
 // Asks for the cells row by row and collects their text. TBC_COPIED or

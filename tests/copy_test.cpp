@@ -261,6 +261,40 @@ TEST_F(CopyTest, AParentsOwnTextBufferIsCopiedWhole)
     EXPECT_EQ(ClipboardText(), longText + "\r\n" + longText);
 }
 
+// With the cache on, the cache answers the cells it holds, as for painting.
+TEST_F(CopyTest, TheCacheAnswersCellsItHolds)
+{
+    HWND table = MakeGrid({.rows = 3, .columns = 2});
+    ASSERT_EQ(TB_StartCache(table, 4), 1);
+    host->answerCell = [](CellRecord& cell) {
+        if (cell.param2 != 1)  // 1: pre-filled from the cache
+            wsprintfA(cell.text, "R%dC%d", cell.row, cell.column);
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 2, nullptr), TBC_COPIED);
+    PutOnClipboard(Untouched);
+    ClearLog();
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 2, nullptr), TBC_COPIED);
+    EXPECT_EQ(ClipboardText(), "R0C0\tR0C1\r\nR1C0\tR1C1\r\nR2C0\tR2C1");
+    for (const Notification& cell : Sent(TBN_GETCELL))
+        EXPECT_EQ(cell.record.param2, 1);
+}
+
+// A parent that fills the record's buffer to its end without a terminating
+// zero gets those characters copied, and nothing from beyond the buffer.
+TEST_F(CopyTest, TheRecordsBufferIsReadNoFurtherThanItsEnd)
+{
+    HWND table = MakeGrid({.rows = 1, .columns = 2});
+    CellRecord* record = Record(table);
+    host->answerCell = [&](CellRecord& cell) {
+        memset(cell.textBuffer, 'y', sizeof cell.textBuffer);
+        cell.text = cell.column == 0 ? cell.textBuffer : cell.textBuffer + 1000;
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 1, 0, nullptr), TBC_COPIED);
+    record->text = record->textBuffer;
+    record->textBuffer[0] = '\0';
+    EXPECT_EQ(ClipboardText(), std::string(sizeof record->textBuffer, 'y') + "\t" + std::string(28, 'y'));
+}
+
 namespace {
 
 struct ProgressCase {
