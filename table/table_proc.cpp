@@ -1,7 +1,7 @@
 // The table window procedure: finds the table's state and routes each message.
-#include "copy.h"
 #include "dragdrop.h"
 #include "draw.h"
+#include "copy.h"
 #include "../edit/incell.h"
 #include "keyboard.h"
 #include "lifecycle.h"
