@@ -15,10 +15,11 @@ struct CellRange {
     int firstColumn, firstRow, lastColumn, lastRow;  // all included
 };
 
-// The cell text the parent answered, read no further than the record's own
-// buffer reaches, or than the text can fit when the parent points it at a
-// buffer of its own.
-size_t AnsweredLength(const CellRecord& record, size_t room)
+// The length of the cell text the parent answered: within the record's own
+// buffer no further than its end; elsewhere (a buffer of the parent's) as
+// painting measures it, with lstrlenA, which also survives a pointer the
+// parent left dangling.
+size_t AnsweredLength(const CellRecord& record)
 {
     const char* text = record.text;
     if (!text)
@@ -26,7 +27,7 @@ size_t AnsweredLength(const CellRecord& record, size_t room)
     const char* bufferEnd = record.textBuffer + sizeof record.textBuffer;
     if (text >= record.textBuffer && text < bufferEnd)
         return strnlen(text, size_t(bufferEnd - text));
-    return strnlen(text, room + 1);
+    return size_t(lstrlenA(text));
 }
 
 // Asks for the cells row by row and collects their text. TBC_COPIED or
@@ -42,7 +43,7 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
             if (!SendNotification(table, TBN_GETCELL))
                 return 0;
             const CellRecord& answer = g_cellRecord;
-            if (!text.AddCell(answer.text ? answer.text : "", AnsweredLength(answer, text.room())))
+            if (!text.AddCell(answer.text ? answer.text : "", AnsweredLength(answer)))
                 return TBC_TOOLARGE;
         }
         if (!progress)

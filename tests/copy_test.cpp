@@ -251,7 +251,7 @@ TEST_F(CopyTest, TextsWithTabsLineBreaksOrALeadingQuoteAreQuoted)
     EXPECT_EQ(ClipboardText(), "\"a\tb\"\t\"two\r\nlines\"\t\"\"\"quoted\"\" \"\"twice\"\"\"\t5\" disk\t");
 }
 
-TEST_F(CopyTest, AParentsOwnTextBufferIsCopiedWhole)
+TEST_F(CopyTest, AParentsOwnTextIsCopiedWhole)
 {
     HWND table = MakeGrid({.rows = 2, .columns = 1});
     std::string longText(5000, 'x');
@@ -259,6 +259,17 @@ TEST_F(CopyTest, AParentsOwnTextBufferIsCopiedWhole)
     EXPECT_EQ(TB_CopyCells(table, 0, 0, 0, 1, nullptr), TBC_COPIED);
     Record(table)->text = Record(table)->textBuffer;
     EXPECT_EQ(ClipboardText(), longText + "\r\n" + longText);
+
+    // A pointer left at released memory reads as an empty text, as in painting.
+    char* released = static_cast<char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_TRUE(released);
+    VirtualFree(released, 0, MEM_RELEASE);
+    host->answerCell = [&](CellRecord& record) {
+        record.text = record.row == 0 ? released : record.textBuffer;
+        lstrcpyA(record.textBuffer, "kept");
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 0, 1, nullptr), TBC_COPIED);
+    EXPECT_EQ(ClipboardText(), "\r\nkept");
 }
 
 // With the cache on, the cache answers the cells it holds, as for painting.
