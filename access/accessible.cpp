@@ -62,7 +62,9 @@ BSTR ClientString(const AccessPlatform& platform, const char* given)
 }
 
 // Asks the parent for a cell as best fit does: nothing is painted, so the
-// rectangle is empty and there is no device context.
+// rectangle is empty and there is no device context. The request passes the
+// cache by: the parent may answer a reader otherwise than a paint (words for
+// a picture), and that answer must not be stored and painted later.
 bool AskForCellText(TableState* table, int row, int column)
 {
     RunningHandler<TableState> running(table);
@@ -78,7 +80,9 @@ bool AskForCellText(TableState* table, int row, int column)
     record.alignment = 0;
     record.ownerDrawn = 0;
     record.hdc = nullptr;
-    return SendNotification(table, TBN_GETCELL);
+    record.param2 = 0;
+    record.code = TBN_GETCELL;
+    return DeliverNotification(table, TBN_GETCELL);
 }
 
 // A heading's caption, asked as the heading asks when it paints it, with an

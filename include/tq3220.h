@@ -116,9 +116,10 @@ extern "C" {
 /* TBN_GETCELL also comes when nothing is painted: from TB_BestFit, and when a
  * screen reader asks for a cell's or heading caption's name. Such a request
  * has an empty rect (all zero) and param1 0 (row heading captions: 1); a
- * screen reader's has hdc 0, TB_BestFit's a device context to measure with.
- * A parent that draws cells itself draws nothing then; the text it writes
- * is what the reader says. */
+ * screen reader's has hdc 0 and never goes through the cell text cache
+ * (param2 0), TB_BestFit's has a device context to measure with. A parent
+ * that draws cells itself draws nothing then; the text it writes is what
+ * the reader says. */
 #define TBN_GETCELL         1144
 #define TBN_ROWCHANGED      1145
 #define TBN_COLCHANGED      1146

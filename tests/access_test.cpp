@@ -2,6 +2,8 @@
 // a reader loads it) walks tables and headings, reads names, states and
 // places, and listens to the events of moves, scrolls and edits.
 #include "harness.h"
+#include "data.h"
+#include "demo.h"
 
 #include <oleacc.h>
 
@@ -550,6 +552,116 @@ TEST_F(AccessTest, AnApplicationNeverAskedLoadsNothingAndHearsTheSame)
     ASSERT_TRUE(Object::OfWindow(asked));
     EXPECT_NE(GetModuleHandleA("oleacc.dll"), nullptr);
     EXPECT_EQ(scenario(), unasked);
+}
+
+// The guide's screen-reader example, run as a process of its own: a reader
+// walks its table from outside, as screen readers do.
+class ExampleProcess {
+public:
+    explicit ExampleProcess(const char* name, int tableId = 100) : tableId_(tableId)
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string program = path;
+        program.erase(program.find_last_of("\\/") + 1);
+        program += name;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
+            return;
+        WaitForInputIdle(process_.hProcess, 10000);
+        for (int tries = 0; tries < 100 && !table_; ++tries) {
+            Sleep(50);
+            EnumWindows(FindTable, LPARAM(this));
+        }
+    }
+    ~ExampleProcess()
+    {
+        if (!process_.hProcess)
+            return;
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 5000);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    HWND table() const { return table_; }
+
+private:
+    static BOOL CALLBACK FindTable(HWND window, LPARAM self)
+    {
+        auto* example = reinterpret_cast<ExampleProcess*>(self);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == example->process_.dwProcessId)
+            example->table_ = FindDescendant(window, example->tableId_);
+        return example->table_ == nullptr;
+    }
+    // The child with the id at any depth: the demo's table sits in a panel.
+    struct Search {
+        int id;
+        HWND found;
+    };
+    static BOOL CALLBACK MatchId(HWND child, LPARAM lParam)
+    {
+        auto* search = reinterpret_cast<Search*>(lParam);
+        if (GetDlgCtrlID(child) != search->id || (GetWindowLongA(child, GWL_STYLE) & TBS_HEADING))
+            return TRUE;
+        search->found = child;
+        return FALSE;
+    }
+    static HWND FindDescendant(HWND window, int id)
+    {
+        Search search = {id, nullptr};
+        EnumChildWindows(window, MatchId, LPARAM(&search));
+        return search.found;
+    }
+    PROCESS_INFORMATION process_ = {};
+    HWND table_ = nullptr;
+    int tableId_;
+};
+
+TEST(AccessFromOutside, AReaderInAnotherProcessReadsTheExampleTable)
+{
+    ExampleProcess example("example_access.exe");
+    ASSERT_NE(example.table(), nullptr);
+    Object table = Object::OfWindow(example.table());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table.Role(), ROLE_SYSTEM_TABLE);
+    EXPECT_EQ(table.Count(), 40);
+    Object row = table.Child(6);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row.Name(), "6");  // the row heading's caption
+    EXPECT_EQ(row.Name(1), "Sensor B2");
+    EXPECT_EQ(row.Name(2), "23.5");
+    // The level is drawn as a bar; the reader hears it in words.
+    EXPECT_EQ(row.Name(3), "84 percent");
+}
+
+// A reader walks the demo's order table by rows and cells, from another
+// process, and hears what the screen shows: the texts the demo writes when
+// it paints those cells (the paid box in words).
+TEST(AccessFromOutside, AReaderWalksTheDemoTableAndHearsWhatTheScreenShows)
+{
+    ExampleProcess demo("tq3220_demo.exe", OrderTableId);
+    ASSERT_NE(demo.table(), nullptr);
+    Object table = Object::OfWindow(demo.table());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table.Count(), OrderCount);
+    int top = int(SendMessageA(demo.table(), TBM_GETTOPROW, 0, 0));
+    Object row = table.Child(top + 1);
+    for (int r = top; r < top + 5 && row; ++r) {
+        Object cell = row.Navigate(NAVDIR_FIRSTCHILD);
+        int c = 0;
+        for (; cell; ++c) {
+            char shown[1028] = "";
+            OrderCellText(r, c, shown, sizeof shown);
+            EXPECT_EQ(cell.Name(), shown) << r << "," << c;
+            cell = cell.Navigate(NAVDIR_NEXT);
+        }
+        EXPECT_EQ(c, OrderColumnCount);
+        row = row.Navigate(NAVDIR_DOWN);
+    }
 }
 
 }  // namespace
