@@ -68,20 +68,9 @@ BSTR ClientString(const AccessPlatform& platform, const char* given)
 bool AskForCellText(TableState* table, int row, int column)
 {
     RunningHandler<TableState> running(table);
-    CellRecord& record = g_cellRecord;
-    record.flags = 0;
-    record.bitmap = nullptr;
-    record.param1 = 0;
-    record.rect = {};
-    record.column = column;
-    record.row = row;
-    record.textColor = table->textColor;
-    record.backColor = table->backColor;
-    record.alignment = 0;
-    record.ownerDrawn = 0;
-    record.hdc = nullptr;
-    record.param2 = 0;
-    record.code = TBN_GETCELL;
+    PresetUnpaintedCell(table, row, column, nullptr);
+    g_cellRecord.param2 = 0;
+    g_cellRecord.code = TBN_GETCELL;
     return DeliverNotification(table, TBN_GETCELL);
 }
 
@@ -227,6 +216,8 @@ private:
     AccessibleObject* Sibling(Part part, int row, int column) const;
     AccessibleObject* Made(Part part, HWND window, const void* record, int row, int column) const;
 
+    template <typename Read>
+    HRESULT NumberOf(const VARIANT& child, VARIANT* out, Read read);
     HRESULT Name(BSTR* name);
     LONG Role() const;
     LONG State() const;
@@ -500,15 +491,22 @@ LONG AccessibleObject::Role() const
     return ROLE_SYSTEM_CLIENT;
 }
 
-HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role)
+// A number about the object a child id names, into a VARIANT.
+template <typename Read>
+HRESULT AccessibleObject::NumberOf(const VARIANT& child, VARIANT* out, Read read)
 {
-    if (!role)
+    if (!out)
         return E_POINTER;
-    role->vt = VT_EMPTY;
+    out->vt = VT_EMPTY;
     AccessibleObject* target;
     HRESULT result = Target(child, &target);
     Held held(target);
-    return target ? Integer(role, target->Role()) : result;
+    return target ? Integer(out, read(*target)) : result;
+}
+
+HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role)
+{
+    return NumberOf(child, role, [](const AccessibleObject& object) { return object.Role(); });
 }
 
 LONG AccessibleObject::State() const
@@ -550,13 +548,7 @@ LONG AccessibleObject::State() const
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state)
 {
-    if (!state)
-        return E_POINTER;
-    state->vt = VT_EMPTY;
-    AccessibleObject* target;
-    HRESULT result = Target(child, &target);
-    Held held(target);
-    return target ? Integer(state, target->State()) : result;
+    return NumberOf(child, state, [](const AccessibleObject& object) { return object.State(); });
 }
 
 // Left edge of a column in the client area: columns left of the view lie at

@@ -65,17 +65,8 @@ static bool MeasureRows(TableState* table, int firstRow, int endRow, BestFitProg
         for (int column = 0; column < table->columnCount && column < int(widths.size()); ++column) {
             // Colours, alignment and owner drawing start as for a plain cell
             // too: with the cache on, the answer is stored and later painted.
-            record.flags = 0;
-            record.bitmap = nullptr;
-            record.param1 = 0;
-            record.rect = {};
-            record.column = column;
-            record.row = row;
-            record.textColor = table->textColor;
-            record.backColor = table->backColor;
-            record.alignment = 0;
-            record.ownerDrawn = 0;
-            record.hdc = dc;  // never the released DC of the last paint
+            // The DC is the live one, never the released DC of the last paint.
+            PresetUnpaintedCell(table, row, column, dc);
             if (!SendNotification(table, TBN_GETCELL)) {
                 apply = false;
                 break;

@@ -35,6 +35,22 @@ bool SendNotification(TableState* table, int code)
     return DeliverNotification(table, code);
 }
 
+void PresetUnpaintedCell(TableState* table, int row, int column, HDC dc)
+{
+    CellRecord& record = g_cellRecord;
+    record.flags = 0;
+    record.bitmap = nullptr;
+    record.param1 = 0;
+    record.rect = {};
+    record.column = column;
+    record.row = row;
+    record.textColor = table->textColor;
+    record.backColor = table->backColor;
+    record.alignment = 0;
+    record.ownerDrawn = 0;
+    record.hdc = dc;
+}
+
 bool NotifyCell(TableState* table, int code, int row, int column)
 {
     g_cellRecord.row = row;

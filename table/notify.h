@@ -19,6 +19,11 @@ bool SendNotification(TableState* table, int code);
 // gives whether the table is still alive afterwards.
 bool DeliverNotification(TableState* table, int code);
 
+// Presets the record for a TBN_GETCELL that paints nothing (best fit, screen
+// readers): the cell, no decorations, not highlighted, an empty rectangle,
+// colours and alignment as for a plain cell, and the given device context.
+void PresetUnpaintedCell(TableState* table, int row, int column, HDC dc);
+
 // Sends a notification naming a cell, with param1 = the modifier-key word.
 bool NotifyCell(TableState* table, int code, int row, int column);
 

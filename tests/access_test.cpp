@@ -2,6 +2,7 @@
 // a reader loads it) walks tables and headings, reads names, states and
 // places, and listens to the events of moves, scrolls and edits.
 #include "harness.h"
+#include "foreign_table.h"
 #include "data.h"
 #include "demo.h"
 
@@ -554,76 +555,12 @@ TEST_F(AccessTest, AnApplicationNeverAskedLoadsNothingAndHearsTheSame)
     EXPECT_EQ(scenario(), unasked);
 }
 
-// The guide's screen-reader example, run as a process of its own: a reader
-// walks its table from outside, as screen readers do.
-class ExampleProcess {
-public:
-    explicit ExampleProcess(const char* name, int tableId = 100) : tableId_(tableId)
-    {
-        char path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string program = path;
-        program.erase(program.find_last_of("\\/") + 1);
-        program += name;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process_))
-            return;
-        WaitForInputIdle(process_.hProcess, 10000);
-        for (int tries = 0; tries < 100 && !table_; ++tries) {
-            Sleep(50);
-            EnumWindows(FindTable, LPARAM(this));
-        }
-    }
-    ~ExampleProcess()
-    {
-        if (!process_.hProcess)
-            return;
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 5000);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-    HWND table() const { return table_; }
-
-private:
-    static BOOL CALLBACK FindTable(HWND window, LPARAM self)
-    {
-        auto* example = reinterpret_cast<ExampleProcess*>(self);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == example->process_.dwProcessId)
-            example->table_ = FindDescendant(window, example->tableId_);
-        return example->table_ == nullptr;
-    }
-    // The child with the id at any depth: the demo's table sits in a panel.
-    struct Search {
-        int id;
-        HWND found;
-    };
-    static BOOL CALLBACK MatchId(HWND child, LPARAM lParam)
-    {
-        auto* search = reinterpret_cast<Search*>(lParam);
-        if (GetDlgCtrlID(child) != search->id || (GetWindowLongA(child, GWL_STYLE) & TBS_HEADING))
-            return TRUE;
-        search->found = child;
-        return FALSE;
-    }
-    static HWND FindDescendant(HWND window, int id)
-    {
-        Search search = {id, nullptr};
-        EnumChildWindows(window, MatchId, LPARAM(&search));
-        return search.found;
-    }
-    PROCESS_INFORMATION process_ = {};
-    HWND table_ = nullptr;
-    int tableId_;
-};
+// A reader in this process walks tables of other processes, as screen
+// readers do.
 
 TEST(AccessFromOutside, AReaderInAnotherProcessReadsTheExampleTable)
 {
-    ExampleProcess example("example_access.exe");
+    ForeignTable example("example_access.exe");
     ASSERT_NE(example.table(), nullptr);
     Object table = Object::OfWindow(example.table());
     ASSERT_TRUE(table);
@@ -643,7 +580,7 @@ TEST(AccessFromOutside, AReaderInAnotherProcessReadsTheExampleTable)
 // it paints those cells (the paid box in words).
 TEST(AccessFromOutside, AReaderWalksTheDemoTableAndHearsWhatTheScreenShows)
 {
-    ExampleProcess demo("tq3220_demo.exe", OrderTableId);
+    ForeignTable demo("tq3220_demo.exe", OrderTableId);
     ASSERT_NE(demo.table(), nullptr);
     Object table = Object::OfWindow(demo.table());
     ASSERT_TRUE(table);
