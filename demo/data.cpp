@@ -278,10 +278,18 @@ void DescribeOrderCell(CellRecord& cell)
         cell.bitmap = statusMarks[status];
         snprintf(text, size, "%s", Statuses[status].text);
         break;
-    case PaidColumn:
-        text[0] = '\0';  // no text: the box is centred in the cell
-        cell.flags = status != Cancelled && Pick(row, 6, 5) != 0 ? TBF_CHECKED : TBF_UNCHECKED;
+    case PaidColumn: {
+        bool paid = status != Cancelled && Pick(row, 6, 5) != 0;
+        cell.flags = paid ? TBF_CHECKED : TBF_UNCHECKED;
+        // No text: the box is centred in the cell. A screen reader asks
+        // without painting (no device context, empty rectangle) and hears
+        // the box in words.
+        if (!cell.hdc && IsRectEmpty(&cell.rect))
+            snprintf(text, size, "%s", paid ? "paid" : "not paid");
+        else
+            text[0] = '\0';
         break;
+    }
     case CustomerColumn:
         snprintf(text, size, "%s %s", FirstNames[Pick(row, 1, CountOf(FirstNames))],
                  LastNames[Pick(row, 2, CountOf(LastNames))]);

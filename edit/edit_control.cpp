@@ -2,6 +2,7 @@
 // through the mask engine. It reports focus, changes and exit keys to its
 // parent in WM_COMMAND and leaves what happens next to the parent.
 #include "edit_control.h"
+#include "../access/accessible.h"
 
 #include <cstring>
 
@@ -383,6 +384,7 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN:   return OnLeftButtonDown(edit);
     case WM_LBUTTONUP:     return OnLeftButtonUp(edit);
     case WM_MOUSEACTIVATE: return OnMouseActivate(edit);
+    case WM_GETOBJECT:     return AnswerEditObject(window, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

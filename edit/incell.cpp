@@ -3,6 +3,7 @@
 // focus. The table never starts, moves or ends an edit by itself: the
 // application does, answering the edit's reports that the table passes on.
 #include "incell.h"
+#include "../access/accessible.h"
 
 #include <cctype>
 #include <string>
@@ -250,7 +251,8 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
             return 1;
         ShowWindow(table->editWindow, SW_HIDE);
         ValidateTable(table);
-        ReportEditEnd(table);
+        if (ReportEditEnd(table))
+            RaiseEditEndEvents(table, table->editRow, table->editColumn);
         return 1;
     case TEN_CHANGE:
         notification = TBN_EDITCHANGE;

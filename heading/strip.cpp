@@ -1,5 +1,6 @@
 // The parts both heading strips share.
 #include "strip.h"
+#include "../access/accessible.h"
 #include "../table/draw.h"
 #include "../table/notify.h"
 
@@ -123,6 +124,7 @@ LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT m
     case TBM_SETBKCOLOR:      return Store(heading->backColor, COLORREF(lParam));
     case TBM_SETTEXTCOLOR:    return Store(heading->textColor, COLORREF(lParam));
     case WM_NCDESTROY:        return OnHeadingNcDestroy(heading, lookup, window);
+    case WM_GETOBJECT:        return AnswerHeadingObject(heading, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

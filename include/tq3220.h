@@ -115,6 +115,14 @@ extern "C" {
 #define TBQ_ACCEPTSDROPS   105  /* the table's drop acceptance flag */
 
 /* Notification codes: high word of wParam of WM_COMMAND to the notification window */
+/* TBN_GETCELL also comes when nothing is painted: from TB_BestFit,
+ * TB_CopyCells, the copy keys, and when a screen reader asks for a cell's or
+ * heading caption's name. Such a request has an empty rect (all zero) and
+ * param1 0 (row heading captions: 1). TB_BestFit's has a device context to
+ * measure with; a copy's and a screen reader's have hdc 0. A screen reader's
+ * never goes through the cell text cache (param2 0). A parent that draws
+ * cells itself draws nothing then; the text it writes is what is measured,
+ * copied or said. */
 #define TBN_GETCELL         1144
 #define TBN_ROWCHANGED      1145
 #define TBN_COLCHANGED      1146

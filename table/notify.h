@@ -23,9 +23,9 @@ bool DeliverNotification(TableState* table, int code);
 bool NotifyCell(TableState* table, int code, int row, int column);
 
 // Presets the record for a cell request made outside painting (best fit,
-// copying): not highlighted, no flags, bitmap or owner drawing, left aligned
-// in the table's colours, an empty rectangle, and `dc`, which is 0 when only
-// the text is wanted. Colours, alignment and owner drawing start as for a
+// copying, screen readers): not highlighted, no flags, bitmap or owner
+// drawing, left aligned in the table's colours, an empty rectangle, and `dc`,
+// which is 0 when only the text is wanted. Colours, alignment and owner drawing start as for a
 // plain cell: with the cache on, the answer is stored and later painted.
 void PresetCellRequest(TableState* table, int row, int column, HDC dc);
 

@@ -1,5 +1,6 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
+#include "../access/accessible.h"
 #include "geometry.h"
 #include "draw.h"
 #include "../edit/incell.h"
@@ -48,13 +49,21 @@ static bool ReportChanges(TableState* table)
     }
     if (selectionChanged && !NotifyCell(table, TBN_SELCHANGED, table->currentRow, table->currentColumn))
         return false;
-    if (table->topRow != table->paintedTopRow &&
-        !NotifyCell(table, TBN_TOPROWCHANGED, table->topRow, table->leftColumn))
+    // Screen readers hear of the move after the parent.
+    if (selectionChanged && !RaiseCurrentCellEvents(table))
         return false;
-    if (table->leftColumn != table->paintedLeftColumn &&
-        !NotifyCell(table, TBN_LEFTCOLCHANGED, table->topRow, table->leftColumn))
-        return false;
-    return true;
+    bool scrolled = false;
+    if (table->topRow != table->paintedTopRow) {
+        if (!NotifyCell(table, TBN_TOPROWCHANGED, table->topRow, table->leftColumn))
+            return false;
+        scrolled = true;
+    }
+    if (table->leftColumn != table->paintedLeftColumn) {
+        if (!NotifyCell(table, TBN_LEFTCOLCHANGED, table->topRow, table->leftColumn))
+            return false;
+        scrolled = true;
+    }
+    return !scrolled || RaiseScrollEvent(table);
 }
 
 static void ValidateOnly(TableState* table)

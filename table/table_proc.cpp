@@ -1,4 +1,5 @@
 // The table window procedure: finds the table's state and routes each message.
+#include "../access/accessible.h"
 #include "dragdrop.h"
 #include "draw.h"
 #include "copy.h"
@@ -37,6 +38,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_DESTROY:           return OnDestroy(table);
     case WM_NCDESTROY:         return OnNcDestroy(table, window);
     case WM_PAINT:             return OnPaint(table);
+    case WM_GETOBJECT:         return AnswerTableObject(table, wParam, lParam);
     case TBM_REDRAWROW:        return RedrawRow(table, int(lParam), -1);
     case TBM_REDRAWCELL:       return RedrawRow(table, int(lParam), int(wParam));
     case TBM_DRAWRAISED:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), true);

@@ -52,6 +52,18 @@ std::set<std::string> ImportedModules(HMODULE module)
     return modules;
 }
 
+// Whether any module's import names the function.
+bool ImportsFunction(HMODULE module, const std::string& function)
+{
+    auto* import = At<IMAGE_IMPORT_DESCRIPTOR>(module, Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
+    for (; import->Name; ++import)
+        for (auto* thunk = At<IMAGE_THUNK_DATA32>(module, import->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk)
+            if (!(thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG32) &&
+                function == reinterpret_cast<const char*>(At<IMAGE_IMPORT_BY_NAME>(module, thunk->u1.AddressOfData)->Name))
+                return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
@@ -95,6 +107,18 @@ TEST(Exports, ImportsOnlyWindowsSystemLibraries)
                                           "MSVCRT.DLL", "ADVAPI32.DLL", "OLE32.DLL"};
     for (const std::string& module : ImportedModules(Library()))
         EXPECT_TRUE(system.count(module)) << "non-system import " << module;
+}
+
+// The accessibility services are looked up when a client first asks; the
+// import table names neither their libraries nor any of their functions.
+TEST(Exports, ImportsNothingForScreenReaders)
+{
+    std::set<std::string> modules = ImportedModules(Library());
+    EXPECT_FALSE(modules.count("OLEACC.DLL"));
+    EXPECT_FALSE(modules.count("OLEAUT32.DLL"));
+    for (const char* function : {"NotifyWinEvent", "LresultFromObject", "CreateStdAccessibleObject",
+                                 "SysAllocStringLen"})
+        EXPECT_FALSE(ImportsFunction(Library(), function)) << function;
 }
 
 namespace {

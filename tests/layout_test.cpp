@@ -1,6 +1,7 @@
 // The exported layout functions: set-up in one call, best fit, fitting the
 // columns to the window and the headings to the table.
 #include "navigation_fixture.h"
+#include "foreign_table.h"
 
 #include <string>
 
@@ -279,56 +280,6 @@ TEST_F(LayoutTest, FitHeadingToTablePlacesHeadingsAgainstTheTable)
     DestroyWindow(column);
     DestroyWindow(row);
 }
-
-namespace {
-
-// The guide's dialog example, run as a process of its own, owns a table.
-class ForeignTable {
-public:
-    ForeignTable()
-    {
-        char path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string program = path;
-        program.erase(program.find_last_of("\\/") + 1);
-        program += "example_dialog.exe";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process_))
-            return;
-        WaitForInputIdle(process_.hProcess, 10000);
-        for (int tries = 0; tries < 100 && !table_; ++tries) {
-            Sleep(50);
-            EnumWindows(FindTable, LPARAM(this));
-        }
-    }
-    ~ForeignTable()
-    {
-        if (!process_.hProcess)
-            return;
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 5000);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-    HWND table() const { return table_; }
-
-private:
-    static BOOL CALLBACK FindTable(HWND window, LPARAM self)
-    {
-        auto* foreign = reinterpret_cast<ForeignTable*>(self);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == foreign->process_.dwProcessId)
-            foreign->table_ = GetDlgItem(window, 100);
-        return foreign->table_ == nullptr;
-    }
-    PROCESS_INFORMATION process_ = {};
-    HWND table_ = nullptr;
-};
-
-}  // namespace
 
 // A table of another process has window words that point into that process:
 // the exported functions take it for no table.

@@ -1,0 +1,34 @@
+// What a screen reader sees of the controls: the accessible objects that a
+// table and its headings give for WM_GETOBJECT, the edit's, and the events
+// raised when the current cell moves, the table scrolls or an edit ends.
+//
+// The table is a table whose children are its rows (child ids 1..rowCount);
+// a row's children are its cells (1..columnCount). The column heading is a
+// row of column headers (1..columnCount), the row heading a column of row
+// headers (1..rowCount). Objects are made when a client asks for them and
+// hold only the window and the row and column they stand for: each call
+// looks the window's record up again, so an object kept past its window's
+// end answers CO_E_OBJNOTCONNECTED.
+//
+// Events about a cell name it on the table's window, OBJID_CLIENT, with a
+// negative child id that the table's object resolves to that cell through
+// get_accChild: the id stays bound to the cell it was raised for, whatever
+// moves afterwards, for the last 256 events.
+#pragma once
+
+#include "../table/state.h"
+#include "../heading/heading_state.h"
+
+// WM_GETOBJECT: the control's own object for OBJID_CLIENT, the default
+// window procedure's answer for anything else.
+LRESULT AnswerTableObject(TableState* table, WPARAM wParam, LPARAM lParam);
+LRESULT AnswerHeadingObject(HeadingState* heading, WPARAM wParam, LPARAM lParam);
+// The edit child reads as a standard edit field: its text is the value.
+LRESULT AnswerEditObject(HWND edit, WPARAM wParam, LPARAM lParam);
+
+// Raised only once a client has asked for an object in this process. A
+// client listening in the process may call back into the table while the
+// event is raised; each gives whether the table is still alive afterwards.
+bool RaiseCurrentCellEvents(TableState* table);  // focus (when the table has it) and selection
+bool RaiseScrollEvent(TableState* table);
+bool RaiseEditEndEvents(TableState* table, int row, int column);  // the cell's name changed, focus back

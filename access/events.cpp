@@ -1,0 +1,91 @@
+// The events a screen reader follows: the current cell's moves, scrolling
+// and the end of an edit; and the ids that name the cells in them.
+#include "accessible.h"
+#include "event_cells.h"
+#include "platform.h"
+#include "../table/lookup.h"
+
+namespace {
+
+struct EventCellEntry {
+    HWND table;
+    LONG id;
+    int row;
+    int column;
+};
+
+constexpr unsigned KeptEventCells = 256;
+EventCellEntry eventCells[KeptEventCells];
+unsigned raisedEventCells = 0;
+
+}  // namespace
+
+LONG EventIdForCell(HWND table, int row, int column)
+{
+    // Ids run from -1 down to -2^30 and round again; 0 is the object itself.
+    unsigned number = raisedEventCells++ & 0x3fffffff;
+    LONG id = -LONG(number) - 1;
+    eventCells[number % KeptEventCells] = {table, id, row, column};
+    return id;
+}
+
+bool EventCell(HWND table, LONG id, int* row, int* column)
+{
+    if (id >= 0)
+        return false;
+    const EventCellEntry& entry = eventCells[unsigned(-(id + 1)) % KeptEventCells];
+    if (entry.id != id || entry.table != table)
+        return false;
+    *row = entry.row;
+    *column = entry.column;
+    return true;
+}
+
+static bool HasCurrentCell(const TableState* table)
+{
+    return table->rowCount > 0 && table->columnCount > 0;
+}
+
+bool RaiseCurrentCellEvents(TableState* table)
+{
+    const AccessPlatform* platform = ActiveAccessPlatform();
+    if (!platform || !HasCurrentCell(table))
+        return true;
+    HWND window = table->window;
+    LONG id = EventIdForCell(window, table->currentRow, table->currentColumn);
+    // A listener inside this process runs during the call and may destroy the table.
+    if (GetFocus() == window) {
+        platform->notifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, id);
+        if (TableDead(table))
+            return false;
+    }
+    platform->notifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
+    return !TableDead(table);
+}
+
+bool RaiseScrollEvent(TableState* table)
+{
+    const AccessPlatform* platform = ActiveAccessPlatform();
+    if (!platform)
+        return true;
+    platform->notifyWinEvent(EVENT_SYSTEM_SCROLLINGEND, table->window, OBJID_CLIENT, CHILDID_SELF);
+    return !TableDead(table);
+}
+
+bool RaiseEditEndEvents(TableState* table, int row, int column)
+{
+    const AccessPlatform* platform = ActiveAccessPlatform();
+    if (!platform || !HasCurrentCell(table))
+        return true;
+    HWND window = table->window;
+    platform->notifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, EventIdForCell(window, row, column));
+    if (TableDead(table))
+        return false;
+    // The focus went back from the edit to the table: the reader follows it
+    // to the current cell.
+    if (GetFocus() == window) {
+        platform->notifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT,
+                                 EventIdForCell(window, table->currentRow, table->currentColumn));
+    }
+    return !TableDead(table);
+}
