@@ -20,15 +20,22 @@ constexpr COLORREF StripBack = RGB(90, 200, 210);
 constexpr int BitmapColumn = 1;
 
 // The parent: answers every cell with a text, frames column 0 and puts a
-// bitmap of its own into column 1, so every drawing path of a paint runs.
+// bitmap of its own into column 1, so every drawing path of a paint runs. It
+// destroys the window named in `destroyAtCell` when that asks for a cell.
 struct LeakParent {
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;
+    HWND destroyAtCell = nullptr;
     static inline LeakParent* active = nullptr;
 
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_COMMAND && HIWORD(wParam) == TBN_GETCELL && lParam) {
+            if (active && HWND(lParam) == active->destroyAtCell) {
+                active->destroyAtCell = nullptr;
+                DestroyWindow(HWND(lParam));
+                return 0;
+            }
             auto* record = reinterpret_cast<CellRecord*>(SendMessageA(HWND(lParam), TBM_GETCELLRECORD, 0, 0));
             wsprintfA(record->text, "R%dC%d", record->row, record->column);
             if (record->column == 0)
@@ -112,7 +119,8 @@ protected:
     }
 
     // One table's life. `thorough` also starts the cache, measures a best
-    // fit, tracks the mouse and reads the painted pixels back.
+    // fit, tracks the mouse and reads the painted pixels back. Now and then
+    // the parent destroys the table in the middle of its paint.
     void Cycle(int number, bool thorough)
     {
         // Scroll bars only now and then: the window system redraws them at
@@ -133,7 +141,15 @@ protected:
         SendMessageA(columns, TBM_SETBKCOLOR, 0, StripBack);
         SendMessageA(table, TBM_ATTACHHEADING, 0, LPARAM(columns));
         SendMessageA(table, TBM_ATTACHHEADING, 1, LPARAM(rows));
+        bool dies = number % 50 == 25;
+        parent.destroyAtCell = dies ? table : nullptr;
         RedrawWindow(parent.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (dies) {
+            EXPECT_FALSE(IsWindow(table)) << "cycle " << number;
+            DestroyWindow(columns);
+            DestroyWindow(rows);
+            return;
+        }
         if (thorough) {
             GdiFlush();
             Pixels painted(parent.window);
@@ -205,7 +221,7 @@ protected:
         EXPECT_GT(before.pens, 1000);
         EXPECT_EQ(after.pens, before.pens);
         EXPECT_EQ(after.windows, before.windows);
-        EXPECT_LT(after.heapBytes, before.heapBytes + 64 * 1024);
+        EXPECT_LT(after.heapBytes, before.heapBytes + 16 * 1024);
 
         GUITHREADINFO thread = {sizeof thread};
         ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &thread));
