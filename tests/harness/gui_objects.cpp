@@ -1,5 +1,7 @@
 #include "gui_objects.h"
 
+#include <cstdio>
+
 GuiObjectTrail* GuiObjectTrail::active;
 
 // The replacements call the system function and note what came back.
@@ -103,22 +105,28 @@ struct TrailHooks {
 GuiObjectTrail::GuiObjectTrail()
 {
     active = this;
-    auto hook = [this](const char* module, const char* function, void* replacement) {
-        hooks_.push_back(std::make_unique<ImportHook>(module, function, replacement));
+    struct Replacement {
+        const char* module;
+        const char* function;
+        void* replacement;
     };
-    hook("GDI32.dll", "CreatePen", reinterpret_cast<void*>(TrailHooks::OnCreatePen));
-    hook("GDI32.dll", "CreateSolidBrush", reinterpret_cast<void*>(TrailHooks::OnCreateSolidBrush));
-    hook("GDI32.dll", "CreateRectRgn", reinterpret_cast<void*>(TrailHooks::OnCreateRectRgn));
-    hook("GDI32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(TrailHooks::OnCreateCompatibleDC));
-    hook("GDI32.dll", "DeleteObject", reinterpret_cast<void*>(TrailHooks::OnDeleteObject));
-    hook("GDI32.dll", "DeleteDC", reinterpret_cast<void*>(TrailHooks::OnDeleteDC));
-    hook("USER32.dll", "GetDC", reinterpret_cast<void*>(TrailHooks::OnGetDC));
-    hook("USER32.dll", "ReleaseDC", reinterpret_cast<void*>(TrailHooks::OnReleaseDC));
-    hook("USER32.dll", "BeginPaint", reinterpret_cast<void*>(TrailHooks::OnBeginPaint));
-    hook("USER32.dll", "EndPaint", reinterpret_cast<void*>(TrailHooks::OnEndPaint));
-    hook("USER32.dll", "CreateWindowExA", reinterpret_cast<void*>(TrailHooks::OnCreateWindowExA));
-    hook("USER32.dll", "SetTimer", reinterpret_cast<void*>(TrailHooks::OnSetTimer));
-    hook("USER32.dll", "KillTimer", reinterpret_cast<void*>(TrailHooks::OnKillTimer));
+    const Replacement replacements[] = {
+        {"GDI32.dll", "CreatePen", reinterpret_cast<void*>(TrailHooks::OnCreatePen)},
+        {"GDI32.dll", "CreateSolidBrush", reinterpret_cast<void*>(TrailHooks::OnCreateSolidBrush)},
+        {"GDI32.dll", "CreateRectRgn", reinterpret_cast<void*>(TrailHooks::OnCreateRectRgn)},
+        {"GDI32.dll", "CreateCompatibleDC", reinterpret_cast<void*>(TrailHooks::OnCreateCompatibleDC)},
+        {"GDI32.dll", "DeleteObject", reinterpret_cast<void*>(TrailHooks::OnDeleteObject)},
+        {"GDI32.dll", "DeleteDC", reinterpret_cast<void*>(TrailHooks::OnDeleteDC)},
+        {"USER32.dll", "GetDC", reinterpret_cast<void*>(TrailHooks::OnGetDC)},
+        {"USER32.dll", "ReleaseDC", reinterpret_cast<void*>(TrailHooks::OnReleaseDC)},
+        {"USER32.dll", "BeginPaint", reinterpret_cast<void*>(TrailHooks::OnBeginPaint)},
+        {"USER32.dll", "EndPaint", reinterpret_cast<void*>(TrailHooks::OnEndPaint)},
+        {"USER32.dll", "CreateWindowExA", reinterpret_cast<void*>(TrailHooks::OnCreateWindowExA)},
+        {"USER32.dll", "SetTimer", reinterpret_cast<void*>(TrailHooks::OnSetTimer)},
+        {"USER32.dll", "KillTimer", reinterpret_cast<void*>(TrailHooks::OnKillTimer)},
+    };
+    for (const Replacement& r : replacements)
+        hooks_.push_back(std::make_unique<ImportHook>(r.module, r.function, r.replacement));
 }
 
 GuiObjectTrail::~GuiObjectTrail()
@@ -141,7 +149,7 @@ std::vector<std::string> GuiObjectTrail::LiveObjects() const
     for (const auto& [object, count] : objects_)
         if (DWORD type = GetObjectType(object)) {
             char line[64];
-            wsprintfA(line, "%p (type %lu) x%d", object, type, count);
+            std::snprintf(line, sizeof line, "%p (type %lu) x%d", object, type, count);
             live.push_back(line);
         }
     return live;
