@@ -153,11 +153,15 @@ protected:
         if (thorough) {
             GdiFlush();
             Pixels painted(parent.window);
-            // The right end of the first cell: no text, the frame a pixel or two wide.
+            // The right end of the third row's first cell: no text, and the
+            // frame a pixel or two wide. The flat column heading's cells keep
+            // its own background: the parent leaves their colours alone.
             int x = 60 + int(SendMessageA(table, TBM_GETCOLWIDTH, 0, 0)) - 8;
-            EXPECT_EQ(painted.at(x, 30 + 2 * int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0)) + 2), TableBack) << "cycle " << number;
-            if (!(number % 2))
+            int y = 30 + 2 * int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0)) + 2;
+            EXPECT_EQ(painted.at(x, y), TableBack) << "cycle " << number;
+            if (number % 2 == 0) {
                 EXPECT_EQ(painted.at(458, 20), StripBack) << "cycle " << number;
+            }
             EXPECT_EQ(TB_SetEditClass(table, TQ3220_EDIT_CLASS), 1);  // a new edit child
             EXPECT_EQ(TB_StartCache(table, 4), 1);
             EXPECT_EQ(TB_BestFit(table, 2, 0, nullptr), 1);
@@ -223,7 +227,8 @@ protected:
         EXPECT_EQ(after.windows, before.windows);
         EXPECT_LT(after.heapBytes, before.heapBytes + 16 * 1024);
 
-        GUITHREADINFO thread = {sizeof thread};
+        GUITHREADINFO thread = {};
+        thread.cbSize = sizeof thread;
         ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &thread));
         EXPECT_EQ(thread.hwndCapture, nullptr);
         EXPECT_EQ(thread.hwndCaret, nullptr);
