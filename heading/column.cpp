@@ -274,6 +274,12 @@ static LRESULT OnColumnClick(HeadingState* heading, UINT message, LPARAM lParam)
 
 static LRESULT OnColumnLeftDown(HeadingState* heading, LPARAM lParam)
 {
+    // The border found may be gone while the pointer rested on it: the
+    // column count lowered, or the heading linked elsewhere or unlinked.
+    // The press is then a plain click, never a resize of a missing column.
+    TableState* table = LinkedTable(heading);
+    if (heading->sizingState == 1 && (!table || !SizingColumnExists(heading, table)))
+        StopSizing(heading);
     if (heading->sizingState != 1)
         return OnColumnClick(heading, WM_LBUTTONDOWN, lParam);
     CellRecord* record = heading->cellRecord;

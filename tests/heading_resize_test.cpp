@@ -297,6 +297,18 @@ TEST_F(ResizeUnderAttack, LoweringTheColumnCountEndsTheDrag)
     EXPECT_EQ(Send(table, TBM_GETCOLCOUNT), 2);
 }
 
+TEST_F(ResizeUnderAttack, ABorderWhoseColumnWentAwayBeforeThePressIsNoResize)
+{
+    Hover(300);
+    ASSERT_TRUE(Captured());
+    Send(table, TBM_SETCOLCOUNT, 2);  // the grabbed border was column 2's
+    Press(150);
+    EXPECT_EQ(Count(TBN_BEGINRESIZE), 0);
+    EXPECT_FALSE(Captured());
+    ASSERT_EQ(Count(TBN_LBUTTON), 1);
+    EXPECT_EQ(Sent(TBN_LBUTTON).back().record.column, 1);
+}
+
 TEST_F(ResizeUnderAttack, ReplacingTheWidthArrayWritesOnlyIntoTheNewOne)
 {
     FreedBlockWatch watch;
