@@ -1,5 +1,6 @@
 #include "actions.h"
 #include "checks.h"
+#include "controls.h"
 
 #include <algorithm>
 
@@ -496,6 +497,11 @@ const Action actions[] = {
     {"drag", 1, Drag},
     {"dropped files", 1, DropFiles},
     {"recreate", 1, Recreate},
+    {"heading", 4, HeadingAction},
+    {"border drag", 2, BorderDrag},
+    {"edit message", 4, EditMessage},
+    {"in-cell edit", 4, InCellEdit},
+    {"paste", 1, Paste},
 };
 
 std::vector<const char*> skipped;

@@ -1,4 +1,5 @@
 #include "checks.h"
+#include "controls.h"
 
 #include "table/geometry.h"
 
@@ -97,8 +98,6 @@ void CheckTable(int slot)
 
     EXPECT(t->hasFocus == (GetFocus() == window ? 1 : 0), "hasFocus %d while the focus is on %p", name, t->hasFocus,
            (void*)GetFocus());
-    EXPECT(IsWindow(t->editWindow) && GetParent(t->editWindow) == window, "edit child %p", name,
-           (void*)t->editWindow);
     EXPECT(GetObjectType(t->shadowPen) == OBJ_PEN && GetObjectType(t->lightPen) == OBJ_PEN,
            "3D pens %p, %p", name, (void*)t->shadowPen, (void*)t->lightPen);
     EXPECT(t->notifyWindow == s.notifyWindow, "notify window %p, set %p", name, (void*)t->notifyWindow,
@@ -112,6 +111,7 @@ void CheckTables()
     for (int slot = 0; slot < TableSlots; ++slot)
         if (g_world.slots[slot].window)
             CheckTable(slot);
+    CheckControls();
 }
 
 void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& r)
@@ -129,6 +129,7 @@ void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& r)
     EXPECT(LOWORD(wParam) == LOWORD(s.id), "control id %d, the table's is %d", name, LOWORD(wParam), LOWORD(s.id));
     if (code != TBN_MESSAGE)
         EXPECT(r.code == code, "the record's code is %d", name, r.code);
+    CheckEditNotification(from, t, code, r);
     switch (code) {
     case TBN_ROWCHANGED:
     case TBN_COLCHANGED:

@@ -54,6 +54,8 @@ const Name messageNames[] = {
     {CallRedrawTable, "TB_RedrawTable"}, {CallFitHeadingToTable, "TB_FitHeadingToTable"},
     {CallBestFitProgress, "best fit progress (rows done, end row)"},
     {CallStartCache, "TB_StartCache"}, {CallRefreshCache, "TB_RefreshCache"}, {CallDragStart, "TB_DragStart"},
+    {CallStartEdit, "TB_StartEditEx (column, row)"}, {CallEndEdit, "TB_EndEdit"},
+    {CallSetEditClass, "TB_SetEditClassEx (style, class)"},
     NAME(WM_DROPFILES),
 };
 const Name notificationNames[] = {

@@ -31,6 +31,9 @@ enum StormCall : UINT {
     CallStartCache,
     CallRefreshCache,
     CallDragStart,
+    CallStartEdit,
+    CallEndEdit,
+    CallSetEditClass,
 };
 
 const char* MessageName(UINT message);

@@ -3,6 +3,7 @@
 // the sender among other things.
 #include "actions.h"
 #include "checks.h"
+#include "controls.h"
 
 #include <algorithm>
 
@@ -103,6 +104,17 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
         if (random.Percent(30))
             Send(from, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
         break;
+    case TBN_BEGINRESIZE:
+    case TBN_RESIZING: AnswerResize(random, code, r); break;
+    case TBN_EDITKEY:
+    case TBN_EDITCHANGE:
+    case TBN_EDITEND:
+    case TBN_EDITSTART:
+        if (SlotOf(from) == slot)
+            AnswerEditReport(random, from, slot, code, r);
+        if (!g_world.slots[slot].window)
+            return;
+        break;
     case TBN_MESSAGE:
         AnswerMessage(random, r);
         if (!IsInput(UINT(r.code)) && !IsTableMessage(UINT(r.code)))
@@ -153,7 +165,10 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         ++g_world.counts.notifications;
         if (++g_world.notificationsThisStep > 3000000)
             Fail(Hung, "one step has sent more than 3,000,000 notifications");
-        CheckNotification(from, slot, wParam, r);
+        if (slot < 0 && IsControlOfWorld(from))
+            slot = ControlReport(window, from, wParam, r);  // a heading speaks for its table
+        else
+            CheckNotification(from, slot, wParam, r);
         if (slot < 0)
             return 0;
         if (g_world.passive) {

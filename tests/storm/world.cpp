@@ -1,5 +1,6 @@
 #include "world.h"
 
+#include "controls.h"
 #include "solid_bitmap.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void CreateWorld()
     HWND scratch = CreateWindowExA(0, TQ3220_CLASS, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
     g_world.record = reinterpret_cast<CellRecord*>(SendMessageA(scratch, TBM_GETCELLRECORD, 0, 0));
     DestroyWindow(scratch);
+    CreateControls(random);
     Pump();
 }
 
