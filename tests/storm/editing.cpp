@@ -8,6 +8,7 @@
 #include "actions.h"
 #include "controls.h"
 #include "edit/edit_state.h"
+#include "import_hook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -174,9 +175,7 @@ void MessageToEdit(Random& random, HWND edit)
     static char text[400];
     bool mine = IsMaskEdit(edit);
     if (!mine) {
-        // Another class as the table's edit gets plain typing only: Wine 8's
-        // own edit corrupts the heap on some sequences of texts and
-        // characters (as in its ANSI buffer), which is no fault of the table.
+        // Another class as the table's edit gets plain typing only.
         if (random.Percent(50))
             Send(edit, WM_CHAR, WPARAM(random.Between(0x20, 0x7E)), 0);
         else
@@ -293,10 +292,13 @@ HWND EditOfSlot(int slot)
 void ChangeEditClass(Random& random, HWND table)
 {
     constexpr DWORD DefaultEditStyle = WS_CHILD | TES_WANTRETURN | TES_WANTTAB;
-    static const char* classes[] = {TQ3220_EDIT_CLASS, TQ3220_EDIT_CLASS, TQ3220_EDIT_CLASS, "EDIT", "EDIT",
-                                    "StormNoSuchClass", nullptr, TQ3220_CLASS};
-    int which = random.Percent(95) ? random.Below(8) : 8;
-    const char* name = which < 8 ? classes[which] : "Static";
+    // Not the system's "EDIT": Wine 8's edit corrupts the heap when it is
+    // typed into again inside its own EN_CHANGE, as a parent answering the
+    // table's TBN_EDITCHANGE does; that is no fault of the table.
+    static const char* classes[] = {TQ3220_EDIT_CLASS, TQ3220_EDIT_CLASS, TQ3220_EDIT_CLASS, TQ3220_EDIT_CLASS,
+                                    "Static", "StormNoSuchClass", nullptr, TQ3220_CLASS};
+    int which = random.Below(8);
+    const char* name = classes[which];
     if (random.Percent(40)) {
         Journal('x', table, CallSetEditClass, DefaultEditStyle, which);
         TB_SetEditClass(table, name);
@@ -353,6 +355,8 @@ void EndEdit(HWND table)
 void CreateControls(Random& random)
 {
     SetWindowsHookExA(WH_CBT, DismissBoxes, nullptr, GetCurrentThreadId());
+    void WatchLibraryBlocks();
+    WatchLibraryBlocks();
     CreateStrips(random);
     CreateFreeEdit(random);
     editAtom = ATOM(GetClassLongA(g_controls.edit, GCW_ATOM));
@@ -496,4 +500,39 @@ void Paste(Random& random, int slot)
     case 1: SendWithKeys(edit, WM_KEYDOWN, VK_INSERT, 0, true, random.Percent(30)); break;
     default: Send(edit, WM_CHAR, WPARAM(PasteCode), 0); break;
     }
+}
+
+// The library frees only the blocks it allocated itself, each once: a second
+// free of a handle would free whatever block the handle names by then.
+namespace {
+std::vector<HGLOBAL> libraryBlocks;
+decltype(&GlobalAlloc) realAlloc;
+decltype(&GlobalFree) realFree;
+
+HGLOBAL WINAPI WatchedAlloc(UINT flags, SIZE_T bytes)
+{
+    HGLOBAL block = realAlloc(flags, bytes);
+    if (block)
+        libraryBlocks.push_back(block);
+    return block;
+}
+
+HGLOBAL WINAPI WatchedFree(HGLOBAL block)
+{
+    auto found = std::find(libraryBlocks.begin(), libraryBlocks.end(), block);
+    if (found == libraryBlocks.end())
+        Fail(InvariantBroken, "the library frees block %p, which it does not hold", (void*)block);
+    libraryBlocks.erase(found);
+    return realFree(block);
+}
+}  // namespace
+
+void WatchLibraryBlocks()
+{
+    static ImportHook* alloc = new ImportHook("KERNEL32.dll", "GlobalAlloc", reinterpret_cast<void*>(WatchedAlloc));
+    static ImportHook* free = new ImportHook("KERNEL32.dll", "GlobalFree", reinterpret_cast<void*>(WatchedFree));
+    realAlloc = reinterpret_cast<decltype(&GlobalAlloc)>(alloc->original());
+    realFree = reinterpret_cast<decltype(&GlobalFree)>(free->original());
+    if (!alloc->installed() || !free->installed())
+        Fail(InvariantBroken, "the library imports no GlobalAlloc or GlobalFree to watch");
 }
