@@ -132,8 +132,11 @@ extern "C" int WINAPI TB_FitToWindow(HWND window, int count)
     // Nothing to share out in proportion.
     if (sum <= 0)
         return 0;
+    // The parent may destroy the table while it answers a query: a dead
+    // window has no client width to share out.
     RECT client;
-    GetClientRect(window, &client);
+    if (!TableOfWindow(window) || !GetClientRect(window, &client))
+        return 0;
     int total = 0, sharing = 0;
     for (int i = 0; i < count; ++i) {
         if (widths[i] <= 0)

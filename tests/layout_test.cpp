@@ -1,5 +1,6 @@
 // The exported layout functions: set-up in one call, best fit, fitting the
 // columns to the window and the headings to the table.
+#include "import_hook.h"
 #include "navigation_fixture.h"
 #include "foreign_table.h"
 
@@ -241,6 +242,35 @@ TEST_F(LayoutTest, FitToWindowWithNoColumnToTakeThePixelsChangesNothing)
     EXPECT_EQ(TB_FitToWindow(table, 150), 0);
     EXPECT_EQ(Widths(table, 150), equal);
     EXPECT_EQ(TB_FitToWindow(MakeTable({.rows = 5}), 0), 0);  // no columns
+}
+
+// GetClientRect leaves the rectangle of a window that is gone as it was: the
+// fit must not share out such a width (a huge one hung the call).
+static int clientRectsOfDeadWindows;
+static decltype(&GetClientRect) realGetClientRect;
+static BOOL WINAPI WatchedGetClientRect(HWND window, RECT* rect)
+{
+    if (!IsWindow(window))
+        ++clientRectsOfDeadWindows;
+    return realGetClientRect(window, rect);
+}
+
+TEST_F(LayoutTest, FitToWindowStopsWhenTheParentDestroysTheTableDuringTheWidthQueries)
+{
+    ImportHook hook("USER32.dll", "GetClientRect", reinterpret_cast<void*>(WatchedGetClientRect));
+    ASSERT_TRUE(hook.installed());
+    realGetClientRect = reinterpret_cast<decltype(&GetClientRect)>(hook.original());
+    clientRectsOfDeadWindows = 0;
+    HWND table = MakeTable({.rows = 5, .columns = 3, .width = 300});
+    SetWidths(table, {100, 100, 100});
+    Send(table, TBM_SETMESSAGEHOOK, 1);
+    host->onNotify = [&](CellRecord& r, int code, HWND from) {
+        if (code == TBN_MESSAGE && r.code == TBM_GETCOLWIDTH && r.param1 == 1 && IsWindow(from))
+            DestroyWindow(from);
+    };
+    EXPECT_EQ(TB_FitToWindow(table, 0), 0);
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(clientRectsOfDeadWindows, 0);
 }
 
 TEST_F(LayoutTest, FitHeadingToTablePlacesHeadingsAgainstTheTable)
