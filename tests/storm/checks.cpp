@@ -8,12 +8,6 @@
 
 namespace {
 
-#define EXPECT(condition, ...)                                   \
-    do {                                                         \
-        if (!(condition))                                        \
-            Fail(InvariantBroken, "%s: " __VA_ARGS__);           \
-    } while (0)
-
 std::pair<int, int> Range(HWND window, int bar)
 {
     int low = -1, high = -1;

@@ -5,6 +5,14 @@
 
 #include "world.h"
 
+// Fails the run when the condition does not hold; the first argument after
+// the message is the name of what is checked.
+#define EXPECT(condition, ...)                                   \
+    do {                                                         \
+        if (!(condition))                                        \
+            Fail(InvariantBroken, "%s: " __VA_ARGS__);           \
+    } while (0)
+
 // Every live table of the world.
 void CheckTables();
 

@@ -6,6 +6,7 @@
 // or restarts them inside their reports. The message box a failed class
 // change shows is dismissed before it appears, so nothing waits on time.
 #include "actions.h"
+#include "checks.h"
 #include "controls.h"
 #include "edit/edit_state.h"
 #include "import_hook.h"
@@ -19,12 +20,6 @@ void CheckStrips();
 int StripReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& record);
 
 namespace {
-
-#define EXPECT(condition, ...)                                   \
-    do {                                                         \
-        if (!(condition))                                        \
-            Fail(InvariantBroken, "%s: " __VA_ARGS__);           \
-    } while (0)
 
 constexpr int EditAddressWord = 4;
 constexpr int PasteCode = -45;

@@ -3,6 +3,7 @@
 // their borders dragged with the mouse while the parent answers each step
 // of the resize with any width.
 #include "actions.h"
+#include "checks.h"
 #include "controls.h"
 #include "heading/heading_state.h"
 
@@ -12,12 +13,6 @@
 ControlsWorld g_controls;
 
 namespace {
-
-#define EXPECT(condition, ...)                                   \
-    do {                                                         \
-        if (!(condition))                                        \
-            Fail(InvariantBroken, "%s: " __VA_ARGS__);           \
-    } while (0)
 
 const DWORD stripStyles[StripSlots] = {TBS_HEADING, TBS_HEADING | TBS_3D, TBS_HEADING | TBS_ROWHEADING};
 
