@@ -40,6 +40,15 @@ void CheckEditNotification(HWND table, const TableState* state, int code, const 
 // After every step: the strips, the edits and the tables' in-cell edits.
 void CheckControls();
 
+// The strips' part of the above (headings.cpp).
+void CreateStrips(Random& random);
+void CheckStrips();
+int StripReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& record);
+
+// Fails the run when the library frees a global block it does not hold
+// (one freed before, or one of another owner).
+void WatchLibraryBlocks();
+
 // The actions.
 void HeadingAction(Random& random, int slot);
 void BorderDrag(Random& random, int slot);

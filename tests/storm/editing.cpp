@@ -15,10 +15,6 @@
 #include <cstdio>
 #include <cstring>
 
-void CreateStrips(Random& random);
-void CheckStrips();
-int StripReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& record);
-
 namespace {
 
 constexpr int EditAddressWord = 4;
@@ -61,6 +57,18 @@ LRESULT CALLBACK DismissBoxes(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The edit styles, each drawn at random, added to the base style.
+DWORD EditStyle(Random& random, DWORD style)
+{
+    if (random.Percent(50))
+        style |= TES_WANTRETURN;
+    if (random.Percent(50))
+        style |= TES_WANTTAB;
+    if (random.Percent(30))
+        style |= TES_SELECTONFOCUS;
+    return style;
+}
+
 void CreateFreeEdit(Random& random)
 {
     HWND& edit = g_controls.edit;
@@ -69,13 +77,7 @@ void CreateFreeEdit(Random& random)
         DestroyWindow(edit);
         g_controls.destroyed.push_back(edit);
     }
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    if (random.Percent(50))
-        style |= TES_WANTRETURN;
-    if (random.Percent(50))
-        style |= TES_WANTTAB;
-    if (random.Percent(30))
-        style |= TES_SELECTONFOCUS;
+    DWORD style = EditStyle(random, WS_CHILD | WS_VISIBLE);
     edit = CreateWindowExA(0, TQ3220_EDIT_CLASS, "", style, random.Between(0, 600), random.Between(0, 600),
                            random.Between(0, 400), random.Between(0, 40), g_world.host, HMENU(300),
                            GetModuleHandleA(nullptr), nullptr);
@@ -299,13 +301,7 @@ void ChangeEditClass(Random& random, HWND table)
         TB_SetEditClass(table, name);
         return;
     }
-    DWORD style = WS_CHILD;
-    if (random.Percent(50))
-        style |= TES_WANTRETURN;
-    if (random.Percent(50))
-        style |= TES_WANTTAB;
-    if (random.Percent(30))
-        style |= TES_SELECTONFOCUS;
+    DWORD style = EditStyle(random, WS_CHILD);
     if (random.Percent(10))
         style |= WS_VISIBLE | WS_BORDER;
     Journal('x', table, CallSetEditClass, WPARAM(style), which);
@@ -350,7 +346,6 @@ void EndEdit(HWND table)
 void CreateControls(Random& random)
 {
     SetWindowsHookExA(WH_CBT, DismissBoxes, nullptr, GetCurrentThreadId());
-    void WatchLibraryBlocks();
     WatchLibraryBlocks();
     CreateStrips(random);
     CreateFreeEdit(random);
