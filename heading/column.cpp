@@ -313,18 +313,19 @@ static bool MoveEditWithCell(HeadingState* heading, TableState* table)
     return !RecordDead(heading) && LinkedTable(heading);
 }
 
-static LRESULT OnColumnLeftUp(HeadingState* heading, WPARAM wParam, LPARAM lParam)
+// Ends a drag: the edit follows its cell, the parent hears the final width
+// and the table repaints with it. False when the heading died or lost its
+// table on the way (then nothing of the drag is left).
+static bool FinishDrag(HeadingState* heading)
 {
-    if (heading->sizingState != 2)
-        return OnColumnClick(heading, WM_LBUTTONUP, lParam);
     TableState* table = LinkedTable(heading);
     if (table && table->editWindow && GetFocus() == table->editWindow && !MoveEditWithCell(heading, table))
         table = nullptr;
     if (RecordDead(heading))
-        return 0;
+        return false;
     if (!table || !(table = LinkedTable(heading))) {
         StopSizing(heading);
-        return 0;
+        return false;
     }
     CellRecord* record = heading->cellRecord;
     record->param1 = ColumnWidth(table, heading->sizingColumn);
@@ -332,15 +333,42 @@ static LRESULT OnColumnLeftUp(HeadingState* heading, WPARAM wParam, LPARAM lPara
     if (!NotifyFromHeading(heading, TBN_ENDRESIZE)) {
         if (!RecordDead(heading))
             StopSizing(heading);
-        return 0;
+        return false;
     }
     table = heading->table;
     if (table->limitHScroll)
         UpdateHorizontalScrollRange(table);
-    heading->sizingState = 1;
     InvalidateRect(table->window, nullptr, TRUE);
+    return true;
+}
+
+static LRESULT OnColumnLeftUp(HeadingState* heading, WPARAM wParam, LPARAM lParam)
+{
+    if (heading->sizingState != 2)
+        return OnColumnClick(heading, WM_LBUTTONUP, lParam);
+    // Back on the border before the parent hears of the end, so a capture
+    // taken away inside TBN_ENDRESIZE does not end the drag a second time.
+    heading->sizingState = 1;
+    if (!FinishDrag(heading))
+        return 0;
+    if (GetCapture() != heading->window)
+        heading->sizingState = 0;
     // Lets the capture go unless the pointer still rests on a border.
     SendMessageA(heading->window, WM_MOUSEMOVE, wParam, lParam);
+    return 0;
+}
+
+// Another window took the mouse (a menu, a dialog, a switch to another
+// application): a drag under way ends with the width it reached, and the
+// heading no longer waits on a border it cannot follow.
+static LRESULT OnColumnCaptureChanged(HeadingState* heading, HWND newCapture)
+{
+    if (newCapture == heading->window || heading->sizingState == 0)
+        return 0;
+    bool dragging = heading->sizingState == 2;
+    heading->sizingState = 0;
+    if (dragging)
+        FinishDrag(heading);
     return 0;
 }
 
@@ -366,6 +394,7 @@ static LRESULT RouteColumnMessage(HeadingState* heading, UINT message, WPARAM wP
     case WM_MOUSEMOVE:         return OnColumnMouseMove(heading, lParam);
     case WM_LBUTTONDOWN:       return OnColumnLeftDown(heading, lParam);
     case WM_LBUTTONUP:         return OnColumnLeftUp(heading, wParam, lParam);
+    case WM_CAPTURECHANGED:    return OnColumnCaptureChanged(heading, HWND(lParam));
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:         return OnColumnClick(heading, message, lParam);

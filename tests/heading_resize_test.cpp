@@ -134,6 +134,39 @@ TEST_F(Resize, NothingIsFoundWhileResizingIsOffOrTheHeadingIsUnlinked)
     EXPECT_EQ(HeadingOf(columnHeading)->sizingState, 0);
 }
 
+TEST_F(Resize, AnotherWindowTakingTheMouseEndsTheDragWithTheWidthReached)
+{
+    Hover(100);
+    Press(100);
+    Hover(130);
+    ASSERT_EQ(Width(0), 130);
+    SetCapture(host->window());  // a menu or dialog of the application takes the mouse
+    EXPECT_EQ(ResizeSequence(), (std::vector<int>{TBN_BEGINRESIZE, TBN_RESIZING, TBN_ENDRESIZE}));
+    EXPECT_EQ(Sent(TBN_ENDRESIZE).back().record.param1, 130);
+    EXPECT_EQ(HeadingOf(columnHeading)->sizingState, 0);
+    ReleaseCapture();
+    // Without the button the pointer only hovers: no width follows it.
+    Hover(160);
+    Release(160);
+    EXPECT_EQ(Width(0), 130);
+    EXPECT_EQ(Count(TBN_RESIZING), 1);
+    EXPECT_EQ(Count(TBN_ENDRESIZE), 1);
+}
+
+TEST_F(Resize, ACaptureTakenInsideTheEndReportEndsTheDragOnce)
+{
+    parent = [this](CellRecord&, int code, HWND) {
+        if (code == TBN_ENDRESIZE)
+            SetCapture(host->window());
+    };
+    Hover(100);
+    Press(100);
+    Hover(120);
+    Release(120);
+    EXPECT_EQ(Count(TBN_ENDRESIZE), 1);
+    EXPECT_EQ(Width(0), 120);
+}
+
 TEST_F(Resize, AZeroWidthColumnIsWidenedByGrabbingRightOfItsBorder)
 {
     Send(table, TBM_SETCOLWIDTH, 1, 0);
