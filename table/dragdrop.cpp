@@ -76,8 +76,9 @@ static HWND TargetUnder(HWND source, LPARAM point)
 
 // Runs until the left button is released; gives the accepting window under
 // the pointer at the release, or null. The drag ends without a target when
-// the source is destroyed or loses the capture, and when the application
-// quits (the quit message is posted again for the application's own loop).
+// the source is destroyed, loses the capture or is told to cancel its mode
+// (WM_CANCELMODE, posted as well as sent), and when the application quits
+// (the quit message is posted again for the application's own loop).
 static HWND DragLoop(TableState* table, HCURSOR dragCursor)
 {
     HWND source = table->window;
@@ -116,6 +117,8 @@ static HWND DragLoop(TableState* table, HCURSOR dragCursor)
             SetCursor(target ? dragCursor : refusal);
         } else if (message.message == WM_LBUTTONUP) {
             released = true;
+        } else if (message.message == WM_CANCELMODE) {
+            break;  // as a sent one would, by taking the capture away: no drop
         }
     }
     if (!TableDead(table)) {

@@ -257,6 +257,30 @@ TEST_F(DragDrop, TheDragEndsWhenTheSourceLosesTheCapture)
     ReleaseCapture();
 }
 
+// Sent, WM_CANCELMODE takes the capture away; posted, the loop reads it
+// itself and must not swallow it. The release after it drops nothing.
+class CancelledDrag : public DragDrop, public testing::WithParamInterface<bool> {};
+
+TEST_P(CancelledDrag, TheDragEndsWhenTheSourceIsToldToCancelItsMode)
+{
+    bool posted = GetParam();
+    int result = Drag({MoveTo(target, CellCentre(target, 1, 1)),
+                       [this, posted] {
+                           if (posted)
+                               PostMessageA(source, WM_CANCELMODE, 0, 0);
+                           else
+                               SendMessageA(source, WM_CANCELMODE, 0, 0);
+                       },
+                       Release()},
+                      strings);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(SinceDragFrom(target, TBN_DROP).empty());
+    EXPECT_NE(GetCapture(), source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CancelledDrag, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Posted" : "Sent"; });
+
 TEST_F(DragDrop, TheDragEndsWhenTheSourceIsDestroyed)
 {
     int result = Drag({MoveTo(target, CellCentre(target, 1, 1)), [this] { DestroyWindow(source); }}, strings);
