@@ -1,10 +1,9 @@
 #include "actions.h"
+#include "calls.h"
 #include "checks.h"
 #include "controls.h"
 
 #include <algorithm>
-
-#include <shlobj.h>
 
 namespace {
 
@@ -186,8 +185,11 @@ void TableMessage(Random& random, int slot)
     LRESULT result = Send(table, message, w, l);
     // Recorded once the table has it: actions nested in the message hook's
     // report run before the table handles the message.
-    if (message == TBM_SETNOTIFYWINDOW && TableIn(slot) == table)
+    if (message == TBM_SETNOTIFYWINDOW && TableIn(slot) == table) {
         g_world.slots[slot].notifyWindow = HWND(w);
+        if (!w)
+            LoseSightOfCache(table);
+    }
     if (message == TBM_GETDC && result)
         ReleaseDC(table, HDC(result));
     if (dc)
@@ -337,144 +339,6 @@ void WindowMessage(Random& random, int slot)
         Send(TableIn(slot), WM_SETREDRAW, 1, 0);  // window redraw stays on between steps
 }
 
-// The parent's progress callback of TB_BestFit: continues, cancels or stops,
-// and now and then acts on the tables, the measured one included.
-int CALLBACK BestFitProgress(int rowsDone, int endRow)
-{
-    Random& random = *g_random;
-    Journal('x', nullptr, CallBestFitProgress, WPARAM(rowsDone), LPARAM(endRow));
-    if (g_run.depth < MaxDepth && random.Below(40) == 0) {
-        ++g_run.depth;
-        RunRandomAction(random);
-        --g_run.depth;
-    }
-    const int answers[] = {1, 2, 3, -1};
-    return random.Percent(90) ? 0 : random.Pick(answers);
-}
-
-// The exported layout functions, on the table or on a window that is none.
-void Layout(Random& random, int slot)
-{
-    HWND table = random.Percent(95) ? TableIn(slot) : g_world.host;
-    TableState* state = StateOf(TableIn(slot));
-    switch (random.Below(5)) {
-    case 0: {
-        // TB_BestFit sets every column's width by message, and under the
-        // horizontal limit each one recomputes and redraws the bar: with
-        // tens of thousands of columns that takes minutes (reported).
-        if (state->columnCount > 1000)
-            break;
-        // Every cell measured takes long when the texts have thousands of
-        // characters: at most about 200 cells a call.
-        int rows = state->rowCount, columns = state->columnCount;
-        bool small = (long long)rows * columns <= 200;
-        // (0 scans every row.)
-        int scan = small && random.Percent(30) ? (random.Percent(50) ? 0 : random.Edgy())
-                 : random.Percent(10)          ? random.Between(-2, -1)
-                                               : random.Between(1, std::max(1, 200 / std::max(columns, 1)));
-        int margin = random.Percent(90) ? random.Between(-5, 20) : random.Edgy();
-        Journal('x', table, CallBestFit, WPARAM(margin), LPARAM(scan));
-        TB_BestFit(table, margin, scan, random.Percent(70) ? BestFitProgress : nullptr);
-        break;
-    }
-    case 1: {
-        int count = random.Percent(80) ? random.Between(0, 30) : random.Edgy();
-        Journal('x', table, CallFitToWindow, WPARAM(count), 0);
-        TB_FitToWindow(table, count);
-        break;
-    }
-    case 2: {
-        static int widths[400];
-        int columns = random.Percent(90) ? random.Between(0, 300) : random.Edgy();
-        bool withWidths = columns >= 0 && columns <= 400 && random.Percent(70);
-        for (int column = 0; withWidths && column < columns; ++column)
-            widths[column] = random.Percent(90) ? random.Between(0, 1023) : random.Edgy();
-        HWND headings[] = {g_world.headings[0], g_world.headings[1], nullptr};
-        int rows = RandomRowCount(random);
-        Journal('x', table, CallSetupTable, WPARAM(columns), LPARAM(rows));
-        TB_SetupTable(table, random.Pick(headings), random.Pick(headings), rows, columns, withWidths ? widths : nullptr,
-                      random.Between(-5, 20), Flag(random));
-        break;
-    }
-    case 3:
-        Journal('x', table, CallRedrawTable, 0, 0);
-        TB_RedrawTable(table);
-        break;
-    default: {
-        int which = random.Percent(90) ? random.Below(2) : random.Edgy();
-        Journal('x', table, CallFitHeadingToTable, WPARAM(which), 0);
-        TB_FitHeadingToTable(table, which, random.Between(-10, 20));
-        break;
-    }
-    }
-}
-
-// The text cache switched on, emptied, or asked for on a window that is no table.
-void Cache(Random& random, int slot)
-{
-    HWND table = random.Percent(95) ? TableIn(slot) : g_world.host;
-    if (random.Percent(60)) {
-        int kilobytes = random.Percent(90) ? random.Between(-1, 33) : random.Edgy();
-        Journal('x', table, CallStartCache, WPARAM(kilobytes), 0);
-        TB_StartCache(table, kilobytes);
-    } else {
-        Journal('x', table, CallRefreshCache, 0, 0);
-        TB_RefreshCache(table);
-    }
-}
-
-// A drag as the user makes it: moves over the tables and the release are
-// queued for the drag loop, which reads them before anything else happens.
-void Drag(Random& random, int slot)
-{
-    if (g_world.dragging)
-        return;  // the running drag's loop would lose its release to this one
-    HWND source = TableIn(slot);
-    for (int moves = random.Below(5); moves > 0; --moves)
-        Post(source, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
-    // Without a release the drag runs on as long as the button is held: for ever.
-    Post(source, WM_LBUTTONUP, 0, MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800)));
-    // The table copies strings[0] into whatever `text` points at, without a
-    // bound when the parent has repointed it (reported): the strings stay
-    // shorter than the parent's smallest buffer.
-    static char texts[3][200];
-    static char* strings[4] = {texts[0], texts[1], texts[2], nullptr};
-    for (char* text : texts)
-        FillText(random, text, int(sizeof texts[0]));
-    Journal('x', source, CallDragStart, 0, 0);
-    ++g_world.dragging;
-    TB_DragStart(source, random.Percent(50) ? LoadCursorA(nullptr, IDC_CROSS) : nullptr,
-                 random.Percent(90) ? strings : nullptr, random.Edgy());
-    --g_world.dragging;
-}
-
-// Files dropped from the shell: an HDROP of a few names, which the table frees.
-void DropFiles(Random& random, int slot)
-{
-    char names[3][300];
-    int count = random.Below(4);
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (int i = 0; i < count; ++i) {
-        // At most MAX_PATH - 1 characters, as the shell's names; the parent's
-        // buffers hold 256 bytes at least, so also shorter than that.
-        FillText(random, names[i], random.Percent(90) ? 60 : 250);
-        if (!names[i][0])
-            lstrcpyA(names[i], "C:\\storm.txt");
-        bytes += lstrlenA(names[i]) + 1;
-    }
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = {random.Between(-50, 600), random.Between(-50, 400)};
-    char* next = reinterpret_cast<char*>(drop + 1);
-    for (int i = 0; i < count; ++i) {
-        lstrcpyA(next, names[i]);
-        next += lstrlenA(names[i]) + 1;
-    }
-    GlobalUnlock(memory);
-    Send(TableIn(slot), WM_DROPFILES, WPARAM(memory), 0);
-}
-
 void Recreate(Random& random, int slot)
 {
     CreateTableIn(slot, random);
@@ -496,6 +360,7 @@ const Action actions[] = {
     {"cache", 2, Cache},
     {"drag", 1, Drag},
     {"dropped files", 1, DropFiles},
+    {"format", 2, Format},
     {"recreate", 1, Recreate},
     {"heading", 4, HeadingAction},
     {"border drag", 2, BorderDrag},

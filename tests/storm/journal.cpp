@@ -56,6 +56,8 @@ const Name messageNames[] = {
     {CallStartCache, "TB_StartCache"}, {CallRefreshCache, "TB_RefreshCache"}, {CallDragStart, "TB_DragStart"},
     {CallStartEdit, "TB_StartEditEx (column, row)"}, {CallEndEdit, "TB_EndEdit"},
     {CallSetEditClass, "TB_SetEditClassEx (style, class)"},
+    {CallExtendText, "TB_ExtendText"}, {CallCurrencyToString, "TB_CurrencyToString (group, symbol length)"},
+    {CallDateToString, "TB_DateToString (format, separator length)"},
     NAME(WM_DROPFILES),
 };
 const Name notificationNames[] = {

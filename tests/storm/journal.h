@@ -34,6 +34,9 @@ enum StormCall : UINT {
     CallStartEdit,
     CallEndEdit,
     CallSetEditClass,
+    CallExtendText,
+    CallCurrencyToString,
+    CallDateToString,
 };
 
 const char* MessageName(UINT message);

@@ -9,6 +9,7 @@
 // The run itself happens in a worker process of the same program, so that a
 // crash or a hang leaves the supervisor to shrink it.
 #include "actions.h"
+#include "calls.h"
 #include "checks.h"
 #include "import_hook.h"
 
@@ -214,6 +215,9 @@ int Work(const Options& options)
                     "%d actions nested in notifications\n",
                     (unsigned long long)options.seed, counts.notifications, counts.tablesCreated,
                     counts.destroyedInNotifications, counts.nestedActions);
+        char prefix[48];
+        std::snprintf(prefix, sizeof prefix, "storm: seed %llu: ", (unsigned long long)options.seed);
+        PrintCallCounts(prefix);
         std::printf("storm: seed %llu: %d steps in %.1f s: no crash, no hang, every invariant held\n",
                     (unsigned long long)options.seed, count, double(GetTickCount() - start) / 1000.0);
     }

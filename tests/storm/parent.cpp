@@ -2,6 +2,7 @@
 // and now and then acts on the tables from inside a notification, destroying
 // the sender among other things.
 #include "actions.h"
+#include "calls.h"
 #include "checks.h"
 #include "controls.h"
 
@@ -43,7 +44,6 @@ void AnswerText(Random& random, CellRecord& r)
 
 void AnswerCell(Random& random, CellRecord& r)
 {
-    AnswerText(random, r);
     if (random.Percent(20))
         r.textColor = random.Next() & 0xFFFFFF;
     if (random.Percent(20))
@@ -99,7 +99,11 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
 {
     Random& random = *g_random;
     switch (code) {
-    case TBN_GETCELL: AnswerCell(random, r); break;
+    case TBN_GETCELL:
+        if (!AnswerEdgeLengthText(random, r))
+            AnswerText(random, r);
+        AnswerCell(random, r);
+        break;
     case TBN_PASTEND:
         if (random.Percent(30))
             Send(from, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
@@ -171,12 +175,12 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             CheckNotification(from, slot, wParam, r);
         if (slot < 0)
             return 0;
-        if (g_world.passive) {
-            if (code == TBN_GETCELL)
-                AnswerText(*g_random, r);
-            return 0;
-        }
-        Answer(from, slot, code, r);
+        NotificationWatch watch = WatchNotification(from, slot, code, r);
+        if (!g_world.passive)
+            Answer(from, slot, code, r);
+        else if (code == TBN_GETCELL)
+            AnswerText(*g_random, r);
+        WatchAnswered(watch, r);
         return 0;
     }
     if (message == WM_CLOSE)
