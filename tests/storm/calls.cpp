@@ -230,24 +230,23 @@ void FitHeadingToTable(Random& random, int slot, HWND table)
     EXPECT(result == 1, "TB_FitHeadingToTable(%d, %d) answered %d on a table", which, gap, result);
     TableState* state = StateOf(table);
     HWND heading = which == 0 ? state->columnHeading : which == 1 ? state->rowHeading : nullptr;
-    // The storm's stand-ins have no frame: their client area is the window.
     if (heading != g_world.headings[0] && heading != g_world.headings[1])
         return;
-    RECT tableWindow, tableClient, headingWindow;
+    RECT tableWindow, tableClient, headingWindow, headingClient;
     GetWindowRect(table, &tableWindow);
     GetClientRect(table, &tableClient);
     GetWindowRect(heading, &headingWindow);
+    GetClientRect(heading, &headingClient);
     if (which == 0)
         EXPECT(headingWindow.left == tableWindow.left && headingWindow.bottom == tableWindow.top - gap
-                   && headingWindow.right - headingWindow.left == tableClient.right,
-               "the column heading sits at %ld..%ld above %ld, the table at %ld, %ld wide inside, gap %d",
-               headingWindow.left, headingWindow.right, headingWindow.bottom, tableWindow.top, tableClient.right, gap);
+                   && headingClient.right == tableClient.right,
+               "the column heading sits at %ld above %ld, %ld wide inside; the table at %ld, %ld wide inside, gap %d",
+               headingWindow.left, headingWindow.bottom, headingClient.right, tableWindow.top, tableClient.right, gap);
     else
         EXPECT(headingWindow.top == tableWindow.top && headingWindow.right == tableWindow.left - gap
-                   && headingWindow.bottom - headingWindow.top == tableClient.bottom,
-               "the row heading sits at %ld..%ld left of %ld, the table at %ld, %ld high inside, gap %d",
-               headingWindow.top, headingWindow.bottom, headingWindow.right, tableWindow.left, tableClient.bottom,
-               gap);
+                   && headingClient.bottom == tableClient.bottom,
+               "the row heading sits at %ld left of %ld, %ld high inside; the table at %ld, %ld high inside, gap %d",
+               headingWindow.top, headingWindow.right, headingClient.bottom, tableWindow.left, tableClient.bottom, gap);
 }
 
 void ExtendText(Random& random)
