@@ -382,7 +382,7 @@ void Cache(Random& random, int slot)
         EXPECT(wasOn || (state->cacheKilobytes == expected && state->cacheSlots == expected * 15),
                "TB_StartCache(%d) gave %d KB and %d slots", kilobytes, state->cacheKilobytes, state->cacheSlots);
         if (!wasOn)
-            shadows[table] = {};
+            shadows[table] = {{}, !g_world.slots[slot].notifyWindow};
     } else {
         Journal('x', table, CallRefreshCache, 0, 0);
         EXPECT(TB_RefreshCache(table) == 1, "TB_RefreshCache answered other than 1");
