@@ -16,7 +16,7 @@
 namespace {
 
 struct {
-    int cacheHitsChecked, cacheStoresSeen, bestFits, fitsToWindow, dragsEnded[9], dropsChecked, filesDropped,
+    int cacheHitsChecked, cacheStoresSeen, bestFits, fitsToWindow, dragsEnded[9], dropsChecked, dragsDropped, filesDropped,
         formatted;
 } counts;
 
@@ -449,6 +449,7 @@ void CheckDrop(HWND from, const CellRecord& r)
            state->rowCount);
     EXPECT(r.text == r.textBuffer, "TBN_DROP's text is not in the record's buffer");
     if (!drop.target) {
+        ++counts.dragsDropped;
         EXPECT(state->acceptDrops, "a drag dropped on %p, which takes no drops", (void*)from);
         EXPECT(r.param1 == drop.value && r.param2 == int(INT_PTR(drop.strings)),
                "TBN_DROP of a drag with value %d and strings %08X; the drag passed %d and %p", r.param1,
@@ -540,18 +541,23 @@ HWND Helper()
     return helper;
 }
 
+// A point of the source's client area over the given window.
+LPARAM PointOver(Random& random, HWND source, HWND over)
+{
+    RECT client;
+    GetClientRect(over, &client);
+    POINT at = {random.Between(0, std::max(0L, client.right)), random.Between(0, std::max(0L, client.bottom))};
+    MapWindowPoints(over, source, &at, 1);
+    return MAKELPARAM(at.x, at.y);
+}
+
 // A point of the source's client area: anywhere, or over a table of the world.
 LPARAM DragPoint(Random& random, HWND source)
 {
-    POINT at = {random.Between(-300, 1000), random.Between(-300, 800)};
     HWND over = TableIn(random.Below(TableSlots));
-    if (over && random.Percent(60)) {
-        RECT client;
-        GetClientRect(over, &client);
-        at = {random.Between(0, std::max(0L, client.right)), random.Between(0, std::max(0L, client.bottom))};
-        MapWindowPoints(over, source, &at, 1);
-    }
-    return MAKELPARAM(at.x, at.y);
+    if (over && random.Percent(60))
+        return PointOver(random, source, over);
+    return MAKELPARAM(random.Between(-300, 1000), random.Between(-300, 800));
 }
 
 // What else arrives while the drag runs: messages the source's loop must
@@ -618,8 +624,14 @@ void Drag(Random& random, int slot)
     HWND source = random.Percent(97) ? TableIn(slot) : g_world.host;
     Ender ender = random.Percent(40) ? EndRelease : Ender(random.Below(EnderCount));
     int serial = ++dragSerial;
+    // Most drags head for a table that takes drops.
+    HWND target = TableIn(random.Below(TableSlots));
+    if (target && random.Percent(60))
+        Send(target, TBM_ACCEPTDROPS, 1);
     for (int noise = random.Below(6); noise > 0; --noise)
         PostNoise(random, source);
+    if (target && random.Percent(70))
+        Post(source, WM_MOUSEMOVE, MK_LBUTTON, PointOver(random, source, target));
     PostEnder(random, ender, source, slot);
     // A PostQuitMessage comes out only once the queue is empty.
     if (ender != EndQuit && ender != EndQuitFromWindow)
@@ -909,8 +921,8 @@ void NestedCall(Random& random, int slot)
 void PrintCallCounts(const char* prefix)
 {
     std::printf("%s%d best fits, %d fits to the window, %d cache hits checked of %d stores seen, %d drops checked "
-                "(%d files), %d formatted; drags meant to end by", prefix, counts.bestFits, counts.fitsToWindow,
-                counts.cacheHitsChecked, counts.cacheStoresSeen, counts.dropsChecked, counts.filesDropped,
+                "(%d of drags, %d files), %d formatted; drags meant to end by", prefix, counts.bestFits, counts.fitsToWindow,
+                counts.cacheHitsChecked, counts.cacheStoresSeen, counts.dropsChecked, counts.dragsDropped, counts.filesDropped,
                 counts.formatted);
     for (int ender = 0; ender < EnderCount; ++ender)
         std::printf("%s %s %d", ender ? "," : "", enderNames[ender], counts.dragsEnded[ender]);
