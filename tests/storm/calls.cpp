@@ -15,9 +15,10 @@
 
 namespace {
 
+// What the run did, for its summary.
 struct {
-    int cacheHitsChecked, cacheStoresSeen, bestFits, fitsToWindow, dragsEnded[9], dropsChecked, dragsDropped, filesDropped,
-        formatted;
+    int cacheHitsChecked, cacheStoresSeen, bestFits, fitsToWindow, dragsEnded[9], dropsChecked, dragsDropped,
+        filesDropped, formatted;
 } counts;
 
 #define EXPECT(condition, ...)                                   \
@@ -826,7 +827,8 @@ void CurrencyToString(Random& random)
     int symbolLength = int(std::strlen(symbol));
     Destination destination(1 + symbolLength + 1 + 35 + 1);
     Journal('x', nullptr, CallCurrencyToString, WPARAM(group), LPARAM(symbolLength));
-    EXPECT(TB_CurrencyToString(destination.text(), value, group, symbol) == 1, "TB_CurrencyToString answered other than 1");
+    EXPECT(TB_CurrencyToString(destination.text(), value, group, symbol) == 1,
+           "TB_CurrencyToString answered other than 1");
     char call[96];
     std::snprintf(call, sizeof call, "TB_CurrencyToString(%.17g, %d, %d characters)", value, group, symbolLength);
     destination.Check(call);
@@ -921,9 +923,9 @@ void NestedCall(Random& random, int slot)
 void PrintCallCounts(const char* prefix)
 {
     std::printf("%s%d best fits, %d fits to the window, %d cache hits checked of %d stores seen, %d drops checked "
-                "(%d of drags, %d files), %d formatted; drags meant to end by", prefix, counts.bestFits, counts.fitsToWindow,
-                counts.cacheHitsChecked, counts.cacheStoresSeen, counts.dropsChecked, counts.dragsDropped, counts.filesDropped,
-                counts.formatted);
+                "(%d of drags, %d files), %d formatted; drags meant to end by",
+                prefix, counts.bestFits, counts.fitsToWindow, counts.cacheHitsChecked, counts.cacheStoresSeen,
+                counts.dropsChecked, counts.dragsDropped, counts.filesDropped, counts.formatted);
     for (int ender = 0; ender < EnderCount; ++ender)
         std::printf("%s %s %d", ender ? "," : "", enderNames[ender], counts.dragsEnded[ender]);
     std::printf("\n");
