@@ -103,6 +103,9 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
         if (!AnswerEdgeLengthText(random, r))
             AnswerText(random, r);
         AnswerCell(random, r);
+        // The cache started or emptied while it waits for this answer.
+        if (random.Below(100) == 0 && g_run.depth < MaxDepth)
+            Cache(random, slot);
         break;
     case TBN_PASTEND:
         if (random.Percent(30))
