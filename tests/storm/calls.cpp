@@ -881,6 +881,9 @@ void Format(Random& random, int)
 
 NotificationWatch WatchNotification(HWND from, int slot, int code, const CellRecord& r)
 {
+    // A heading speaks for its table: only the table's own reports are watched.
+    if (slot >= 0 && from != TableIn(slot))
+        slot = -1;
     TableState* state = slot >= 0 ? StateOf(from) : nullptr;
     NotificationWatch watch = {from, slot, code, state && state->cacheOn && code == TBN_GETCELL, false, r.param1};
     if (slot < 0)
