@@ -323,7 +323,9 @@ static bool FinishDrag(HeadingState* heading)
         table = nullptr;
     if (RecordDead(heading))
         return false;
-    if (!table || !(table = LinkedTable(heading))) {
+    // The column may be gone, or the heading linked to another table, since
+    // the last move: then there is no drag left to report.
+    if (!table || !(table = LinkedTable(heading)) || !SizingColumnExists(heading, table)) {
         StopSizing(heading);
         return false;
     }

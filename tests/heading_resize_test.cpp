@@ -153,6 +153,25 @@ TEST_F(Resize, AnotherWindowTakingTheMouseEndsTheDragWithTheWidthReached)
     EXPECT_EQ(Count(TBN_ENDRESIZE), 1);
 }
 
+TEST_F(Resize, ADragWhoseColumnWentAwayEndsWithoutAReport)
+{
+    struct Ending { const char* name; std::function<void()> end; };
+    for (const Ending& ending : {Ending{"button up", [this] { Release(150); }},
+                                 Ending{"capture taken", [this] { SetCapture(host->window()); }}}) {
+        Send(table, TBM_SETCOLCOUNT, 3);
+        Hover(200);
+        Press(200);
+        Hover(230);
+        Send(table, TBM_SETCOLCOUNT, 1);  // the dragged column 1 is gone
+        ClearLog();
+        ending.end();
+        EXPECT_EQ(Count(TBN_ENDRESIZE), 0) << ending.name;
+        EXPECT_EQ(HeadingOf(columnHeading)->sizingState, 0) << ending.name;
+        EXPECT_FALSE(Captured()) << ending.name;
+        ReleaseCapture();
+    }
+}
+
 TEST_F(Resize, ACaptureTakenInsideTheEndReportEndsTheDragOnce)
 {
     parent = [this](CellRecord&, int code, HWND) {
