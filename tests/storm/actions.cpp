@@ -2,6 +2,7 @@
 #include "calls.h"
 #include "checks.h"
 #include "controls.h"
+#include "readers.h"
 
 #include <algorithm>
 
@@ -367,6 +368,9 @@ const Action actions[] = {
     {"edit message", 4, EditMessage},
     {"in-cell edit", 4, InCellEdit},
     {"paste", 1, Paste},
+    {"copy", 2, CopyCellsAction},
+    {"copykey", 2, CopyKeysAction},
+    {"reader", 4, ReaderAction},
 };
 
 std::vector<const char*> skipped;

@@ -5,6 +5,7 @@
 #include "calls.h"
 #include "checks.h"
 #include "controls.h"
+#include "readers.h"
 
 #include <algorithm>
 
@@ -179,10 +180,13 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (slot < 0)
             return 0;
         NotificationWatch watch = WatchNotification(from, slot, code, r);
-        if (!g_world.passive)
+        if (!g_world.passive) {
             Answer(from, slot, code, r);
-        else if (code == TBN_GETCELL)
+            if (code == TBN_GETCELL)
+                NoteCellAnswer(from, r);
+        } else if (code == TBN_GETCELL) {
             AnswerText(*g_random, r);
+        }
         WatchAnswered(watch, r);
         return 0;
     }
