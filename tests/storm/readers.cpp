@@ -5,6 +5,7 @@
 #include "readers.h"
 #include "actions.h"
 #include "checks.h"
+#include "controls.h"
 
 #include <oleacc.h>
 
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-#define EXPECT(condition, ...)                                   \
-    do {                                                         \
-        if (!(condition))                                        \
-            Fail(InvariantBroken, "%s: " __VA_ARGS__);           \
-    } while (0)
 
 // Journalled as the calls they are; numbers of their own, beside StormCall.
 constexpr UINT CallCopyCells = 0xF101, CallCopyProgress = 0xF102, CallReader = 0xF103;
@@ -279,27 +274,11 @@ struct Kept {
 };
 Kept g_kept[6];
 
-// Two real heading strips, attached to the tables now and then.
-HWND g_headings[2];
-
-HWND Heading(Random& random)
-{
-    int which = random.Below(2);
-    HWND& heading = g_headings[which];
-    if (!heading || random.Percent(2)) {
-        if (heading)
-            DestroyWindow(heading);
-        heading = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | (which ? TBS_ROWHEADING : 0),
-                                  random.Between(0, 600), random.Between(0, 600), random.Between(0, 400),
-                                  random.Between(0, 200), g_world.host, nullptr, GetModuleHandleA(nullptr), nullptr);
-    }
-    return heading;
-}
-
 bool Alive(const Kept& kept)
 {
     if (kept.heading)
-        return kept.window == g_headings[0] || kept.window == g_headings[1];
+        return std::find(std::begin(g_controls.strips), std::end(g_controls.strips), kept.window) !=
+               std::end(g_controls.strips);
     return SlotOf(kept.window) >= 0;
 }
 
@@ -344,9 +323,7 @@ void Take(Random& random, Kept& kept, int slot)
         kept.object->Release();
     kept = {};
     bool heading = random.Percent(25);
-    HWND window = heading ? Heading(random) : TableIn(slot);
-    if (heading && random.Percent(50))
-        Send(TableIn(slot), TBM_ATTACHHEADING, WPARAM(window == g_headings[1]), LPARAM(window));
+    HWND window = heading ? g_controls.strips[random.Below(StripSlots)] : TableIn(slot);
     WPARAM flags = random.Percent(50) ? 0 : WPARAM(-1);
     LRESULT result = Send(window, WM_GETOBJECT, flags, LPARAM(LONG(OBJID_CLIENT)));
     if (!result)
@@ -401,7 +378,7 @@ void Ask(Random& random, Kept& kept)
         g_ask = outer;
         EXPECT(std::memcmp(&before, g_world.record, sizeof before) == 0, "the cell record changed", name);
         EXPECT(Alive(kept) || FAILED(hr), "a name of a dead window: 0x%08lX", name, hr);
-        if (hr == S_OK && ask.answered && SlotOf(ask.table) >= 0) {
+        if (hr == S_OK && ask.answered) {
             WCHAR expected[sizeof ask.text];
             int length = MultiByteToWideChar(CP_ACP, 0, ask.text, -1, expected, int(sizeof ask.text));
             EXPECT(text && length > 0 && lstrcmpW(text, expected) == 0, "the name of row %d column %d is not the answer",
