@@ -454,9 +454,10 @@ HRESULT AccessibleObject::Name(BSTR* name)
         answered = AskForCellText(table, row_, column_);
         break;
     case Part::Row: {
-        // A row is named by its row heading's caption, when it has one.
+        // A row is named by its row heading's caption, when it has one: a
+        // strip that shows row captions, not a column strip attached there.
         HeadingState* heading = HeadingOfWindow(table->rowHeading);
-        if (!heading || LinkedTable(heading) != table)
+        if (!heading || LinkedTable(heading) != table || !(GetWindowLongA(heading->window, GWL_STYLE) & TBS_ROWHEADING))
             return S_FALSE;
         answered = AskForCaption(heading, row_, 0, 1);
         break;

@@ -317,6 +317,19 @@ TEST_F(AccessTest, HeadingsAreHeadersNamedByTheirCaptions)
     EXPECT_EQ(title.right, origin.x + 3 * Width);
 }
 
+// A column strip attached as the row heading shows no row captions: rows
+// have no name then, and the strip is never asked for a column the table
+// may not have.
+TEST_F(AccessTest, AColumnStripInTheRowHeadingsPlaceNamesNoRow)
+{
+    HWND table = MakeGrid(3, 0);
+    HWND strip = MakeHeading(0, 40, 200);
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(strip));
+    ClearLog();
+    EXPECT_EQ(Object::OfWindow(table).Child(2).Name(), "<none>");
+    EXPECT_EQ(Count(TBN_GETCELL), 0);
+}
+
 // Events as an out-of-context listener of this process receives them.
 struct Heard {
     DWORD event;
