@@ -1,5 +1,6 @@
 #include "calls.h"
 #include "actions.h"
+#include "readers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -885,7 +886,8 @@ NotificationWatch WatchNotification(HWND from, int slot, int code, const CellRec
     if (slot >= 0 && from != TableIn(slot))
         slot = -1;
     TableState* state = slot >= 0 ? StateOf(from) : nullptr;
-    NotificationWatch watch = {from, slot, code, state && state->cacheOn && code == TBN_GETCELL, false, r.param1};
+    NotificationWatch watch = {from, slot, code, state && state->cacheOn && code == TBN_GETCELL && !IsReaderRequest(),
+                               false, r.param1};
     if (slot < 0)
         return watch;
     if (code == TBN_DROP)

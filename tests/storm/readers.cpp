@@ -451,6 +451,11 @@ void NoteCellAnswer(HWND from, const CellRecord& r)
     lstrcpynA(ask->text, r.text ? r.text : "", sizeof ask->text);
 }
 
+bool IsReaderRequest()
+{
+    return g_ask && g_ask->depth == g_run.depth && !g_ask->answered;
+}
+
 void CopyCellsAction(Random& random, int slot)
 {
     CopyCells(random, slot);

@@ -12,3 +12,6 @@ void ReaderAction(Random& random, int slot);
 
 // The parent's answer to a cell request, as the reader asking for a name sees it.
 void NoteCellAnswer(HWND from, const CellRecord& record);
+// Whether the cell request arriving now is a reader's, asked for a name: it
+// passes the cache by, so the cache neither serves nor stores it.
+bool IsReaderRequest();
