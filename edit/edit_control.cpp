@@ -327,14 +327,30 @@ LRESULT OnLeftButtonDown(EditState* edit)
     return 0;
 }
 
-LRESULT OnLeftButtonUp(EditState* edit)
+// The end of a mouse selection: an empty one is no selection.
+void EndMouseSelection(EditState* edit)
 {
     dragging = 0;
     if (edit->selStart == edit->selEnd) {
         edit->selActive = 0;
         edit->selStart = -1;
     }
+}
+
+LRESULT OnLeftButtonUp(EditState* edit)
+{
+    EndMouseSelection(edit);
     ReleaseCapture();
+    return 0;
+}
+
+// Another window took the mouse in the middle of a selection (a menu, a
+// dialog, a switch to another application): the selection ends where it
+// was, so a later move without the button no longer extends it.
+LRESULT OnCaptureChanged(EditState* edit, HWND newCapture)
+{
+    if (dragging && newCapture != edit->window)
+        EndMouseSelection(edit);
     return 0;
 }
 
@@ -381,6 +397,7 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
 
     // Mouse
     case WM_MOUSEMOVE:     return OnMouseMove(edit, lParam);
+    case WM_CAPTURECHANGED: return OnCaptureChanged(edit, HWND(lParam));
     case WM_LBUTTONDOWN:   return OnLeftButtonDown(edit);
     case WM_LBUTTONUP:     return OnLeftButtonUp(edit);
     case WM_MOUSEACTIVATE: return OnMouseActivate(edit);

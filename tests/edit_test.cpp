@@ -487,6 +487,22 @@ TEST_F(EditMouse, DragSelectsFromThePress)
     EXPECT_EQ(state->selEnd, 3);
 }
 
+TEST_F(EditMouse, AnotherWindowTakingTheMouseEndsTheSelectionWhereItWas)
+{
+    Send(edit, WM_MOUSEMOVE, 0, At(After(1), 3));
+    Send(edit, WM_LBUTTONDOWN, MK_LBUTTON, At(After(1), 3));
+    Send(edit, WM_MOUSEMOVE, MK_LBUTTON, At(After(3), 3));
+    ASSERT_EQ(Edit(edit)->caret, 3);
+    SetCapture(host->window());  // a menu or dialog of the application takes the mouse
+    ReleaseCapture();
+    Send(edit, WM_MOUSEMOVE, 0, At(After(5), 3));  // hovering only
+    EditState* state = Edit(edit);
+    EXPECT_EQ(state->caret, 3);
+    EXPECT_EQ(state->selActive, 1);
+    EXPECT_EQ(state->selStart, 1);
+    EXPECT_EQ(state->selEnd, 3);
+}
+
 TEST_F(EditMouse, NegativeXCountsAsZero)
 {
     Send(edit, WM_MOUSEMOVE, 0, At(-5, 3));
