@@ -8,6 +8,8 @@
 #include "notify.h"
 #include "scrollbars.h"
 
+#include <algorithm>
+
 int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
 {
     return static_cast<int*>(AllocateLocked(SIZE_T(capacity + 1) * sizeof(int), handle));
@@ -135,8 +137,11 @@ LRESULT OnWindowPosChanging(TableState* table, WINDOWPOS* position)
         table->sizedRowHeight = table->rowHeight;
         table->requestedHeight = position->cy;
     }
+    // A window lower than its own frame (borders, a horizontal bar) has no
+    // room for any row: it grows to the frame, as it does for any height
+    // short of one row, and shows none.
     int frame = FrameHeight(table->window);
-    int clientHeight = WholeRows(position->cy - frame, table->rowHeight);
+    int clientHeight = WholeRows(std::max(0, position->cy - frame), table->rowHeight);
     position->cy = frame + clientHeight;
     table->visibleRows = clientHeight / table->rowHeight;
     return 0;

@@ -149,6 +149,19 @@ TEST_F(HeightSnapping, ApplicationResizeIsSnappedAndRemembered)
     EXPECT_EQ(Send(table, TBM_GETVISIBLEROWS), 150 / row);
 }
 
+TEST_F(HeightSnapping, AWindowLowerThanItsFrameShowsNoRowsAndNeverANegativeCount)
+{
+    HWND table = MakeTable({.rows = 50, .columns = 3, .height = 100,
+                            .style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL, .font = small});
+    Send(table, TBM_SETROWHEIGHT, 1);  // rows of one pixel: any missing height is whole rows
+    int frame = FrameHeight(table);
+    ASSERT_GT(frame, 4);
+    WINDOWPOS low = {table, nullptr, 0, 0, 400, 4, SWP_NOMOVE | SWP_NOZORDER};
+    EXPECT_EQ(Send(table, WM_WINDOWPOSCHANGING, 0, LPARAM(&low)), 0);
+    EXPECT_EQ(low.cy, frame);
+    EXPECT_EQ(State(table)->visibleRows, 0);
+}
+
 TEST_F(HeightSnapping, HeightsBelowTwoAndHiddenOrInactiveMovesAreLeftAlone)
 {
     HWND table = MakeTable({.height = 100, .font = small});
