@@ -422,7 +422,8 @@ int WINAPI TB_SetEditClass(HWND table, const char* className);
  *   TBC_STOPPED      2  the progress function stopped the copy: the clipboard
  *                       holds the rows up to and including that row
  *   0                   not a table, a range outside the table or reversed,
- *                       or the parent destroyed the table during the copy
+ *                       or the parent destroyed the table, or removed rows
+ *                       or columns of the range, during the copy
  *   TBC_CANCELLED   -1  the progress function cancelled
  *   TBC_TOOLARGE    -2  the text would take more than TBC_MAXTEXT bytes with
  *                       its terminating zero; no cell is asked for after the

@@ -32,13 +32,18 @@ size_t AnsweredLength(const CellRecord& record)
 
 // Asks for the cells row by row and collects their text. TBC_COPIED or
 // TBC_STOPPED (by the progress function) when the text is complete; 0 when
-// the parent destroyed the table; else the failure.
+// the parent destroyed the table or removed cells of the range; else the
+// failure.
 int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, CopiedText& text)
 {
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
         if (!text.StartRow())
             return TBC_TOOLARGE;
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            // The parent may remove rows or columns while it answers: cells
+            // that are gone are never asked for, and the copy is no copy.
+            if (row >= table->rowCount || range.lastColumn >= table->columnCount)
+                return 0;
             PresetCellRequest(table, row, column, nullptr);
             if (!SendNotification(table, TBN_GETCELL))
                 return 0;

@@ -406,6 +406,27 @@ TEST_F(CopyTest, TableDestroyedDuringTheCopy)
     EXPECT_EQ(ClipboardText(), Untouched);
 }
 
+TEST_F(CopyTest, CellsTheParentRemovesDuringTheCopyAreNeverAskedFor)
+{
+    struct Removal { const char* name; UINT message; WPARAM wParam; LPARAM lParam; };
+    for (const Removal& removal : {Removal{"rows", TBM_SETROWCOUNT, 0, 3}, Removal{"columns", TBM_SETCOLCOUNT, 1, 0}}) {
+        HWND table = MakeGrid({.rows = 10, .columns = 3});
+        host->onNotify = [&](CellRecord& record, int code, HWND from) {
+            if (code == TBN_GETCELL && from == table && record.row == 2 && record.column == 0)
+                Send(table, removal.message, removal.wParam, removal.lParam);
+        };
+        ClearLog();
+        EXPECT_EQ(TB_CopyCells(table, 0, 0, 2, 9, nullptr), 0) << removal.name;
+        // Row 2 is still there after the removal of rows; its other columns are asked.
+        for (const Notification& n : Sent(TBN_GETCELL))
+            EXPECT_TRUE(n.record.row < 2 || (n.record.row == 2 && (removal.lParam || n.record.column == 0)))
+                << removal.name << ": row " << n.record.row << " column " << n.record.column;
+        EXPECT_EQ(ClipboardText(), Untouched) << removal.name;
+        host->onNotify = nullptr;
+        DestroyWindow(table);
+    }
+}
+
 namespace {
 
 struct RangeCase {
