@@ -68,7 +68,7 @@ BSTR ClientString(const AccessPlatform& platform, const char* given)
 bool AskForCellText(TableState* table, int row, int column)
 {
     RunningHandler<TableState> running(table);
-    PresetCellRequest(table, row, column, nullptr);
+    PresetTextRequest(table, row, column);
     g_cellRecord.param2 = 0;
     g_cellRecord.code = TBN_GETCELL;
     return DeliverNotification(table, TBN_GETCELL);

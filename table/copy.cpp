@@ -1,5 +1,6 @@
-// Copying cells to the clipboard. Each cell is asked of the parent as best
-// fit asks it, without a device context: the request is for the text alone.
+// Copying cells to the clipboard. Each cell is asked of the parent without a
+// device context, for the text alone, with the record's text at its own
+// buffer; the parent's pointer is put back when the copy ends.
 #include "copy.h"
 #include "copy_text.h"
 #include "lookup.h"
@@ -44,7 +45,7 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
             // that are gone are never asked for, and the copy is no copy.
             if (row >= table->rowCount || range.lastColumn >= table->columnCount)
                 return 0;
-            PresetCellRequest(table, row, column, nullptr);
+            PresetTextRequest(table, row, column);
             if (!SendNotification(table, TBN_GETCELL))
                 return 0;
             const CellRecord& answer = g_cellRecord;
@@ -65,10 +66,16 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
 }
 
 // The clipboard changes only when every cell asked for is in the text.
+// Where the parent points the record's text during the copy belongs to the
+// cell it answers; afterwards text points where it did before, so a parent
+// that keeps it at a buffer of its own (to take the text of an ended edit,
+// say) finds it there.
 int CopyRange(TableState* table, const CellRange& range, BestFitProgressProc progress)
 {
     CopiedText text(TBC_MAXTEXT - 1);
+    char* parentText = g_cellRecord.text;
     int result = CollectCells(table, range, progress, text);
+    g_cellRecord.text = parentText;
     if (result != TBC_COPIED && result != TBC_STOPPED)
         return result;
     if (!PlaceTextOnClipboard(table->window, text.text().data(), text.text().size()))

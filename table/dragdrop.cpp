@@ -6,7 +6,6 @@
 // as WM_DROPFILES and are reported the same way.
 #include "dragdrop.h"
 #include "../frame/control_record.h"
-#include "geometry.h"
 #include "lookup.h"
 #include "mouse.h"
 #include "notify.h"
@@ -17,10 +16,16 @@
 static const char LibraryClassPrefix[] = "VORTQ";
 
 
+// A point packed in two words, each a signed 16-bit number: left of and
+// above the origin, the words are negative.
+static POINT SignedPoint(DWORD words)
+{
+    return {short(LOWORD(words)), short(HIWORD(words))};
+}
+
 static POINT LastMessagePoint()
 {
-    DWORD position = GetMessagePos();
-    return {short(LOWORD(position)), short(HIWORD(position))};
+    return SignedPoint(GetMessagePos());
 }
 
 // Fills the drop record for the cell of the table under the last message's
@@ -65,10 +70,13 @@ static bool AcceptsDrops(HWND window)
     return lstrcmpA(name, LibraryClassPrefix) == 0 && SendMessageA(window, MSG_DROPQUERY, 0, 0) != 0;
 }
 
-// The drop target under a mouse move of the source, or null.
+// The drop target under a mouse move of the source, or null. The source
+// holds the capture, so the point lies anywhere on the screen, also left of
+// or above the source; the table's own mouse rule, which takes such words as
+// -1, would look in the wrong place.
 static HWND TargetUnder(HWND source, LPARAM point)
 {
-    POINT at = {MouseCoordinate(LOWORD(point)), MouseCoordinate(HIWORD(point))};
+    POINT at = SignedPoint(DWORD(point));
     ClientToScreen(source, &at);
     HWND window = WindowFromPoint(at);
     return AcceptsDrops(window) ? window : nullptr;

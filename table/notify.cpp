@@ -59,6 +59,13 @@ void PresetCellRequest(TableState* table, int row, int column, HDC dc)
     record.hdc = dc;
 }
 
+void PresetTextRequest(TableState* table, int row, int column)
+{
+    PresetCellRequest(table, row, column, nullptr);
+    g_cellRecord.text = g_cellRecord.textBuffer;
+    g_cellRecord.textBuffer[0] = '\0';
+}
+
 bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam)
 {
     // The record carries the message itself; the notification code is TBN_MESSAGE.

@@ -29,6 +29,13 @@ bool NotifyCell(TableState* table, int code, int row, int column);
 // plain cell: with the cache on, the answer is stored and later painted.
 void PresetCellRequest(TableState* table, int row, int column, HDC dc);
 
+// Presets the record for a request of a cell's text alone (copying, screen
+// readers): as PresetCellRequest without a device context, and with `text` at
+// the record's own buffer, emptied. These requests come one after another
+// for many cells, so none may find `text` where the parent pointed it for
+// the one before, nor that cell's text as its own.
+void PresetTextRequest(TableState* table, int row, int column);
+
 // Offers a message to the parent while the message hook is on; the parent may
 // rewrite the message number and both arguments.
 bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam);

@@ -538,6 +538,30 @@ TEST_F(AccessTest, ARequestFromTheParentInsideANotificationLeavesTheRecordAsItWa
     EXPECT_EQ(after, "4321 1");
 }
 
+// A parent that keeps the record's text at a buffer of its own: a reader's
+// request comes with text at the record's buffer, emptied, so the parent's
+// buffer is never written and a cell the parent leaves unanswered is empty,
+// not the text of the cell asked before. The parent's pointer comes back.
+TEST_F(AccessTest, CellsAreAskedWithTheRecordsOwnBufferEmptied)
+{
+    HWND table = MakeGrid(3, 2);
+    Object object = Object::OfWindow(table);
+    ASSERT_TRUE(object);
+    char own[16] = "kept";
+    CellRecord* record = Record(table);
+    record->text = own;
+    host->answerCell = [](CellRecord& cell) {
+        if (cell.column == 0)
+            wsprintfA(cell.text, "R%dC%d", cell.row, cell.column);
+    };
+    Object row = object.Child(2);
+    EXPECT_EQ(row.Name(1), "R1C0");
+    EXPECT_EQ(row.Name(2), "");
+    EXPECT_STREQ(own, "kept");
+    EXPECT_EQ(record->text, own);
+    record->text = record->textBuffer;
+}
+
 TEST_F(AccessTest, AnApplicationNeverAskedLoadsNothingAndHearsTheSame)
 {
     // Moves, a scroll and an edit, and the notifications the parent hears.

@@ -272,6 +272,53 @@ TEST_F(CopyTest, AParentsOwnTextIsCopiedWhole)
     EXPECT_EQ(ClipboardText(), "\r\nkept");
 }
 
+namespace {
+
+struct RepointCase {
+    const char* name;
+    size_t ownLength;  // of the parent's own text for rows 1 and 3
+    int result;
+};
+
+}  // namespace
+
+class CopyRepointed : public CopyTest, public testing::WithParamInterface<RepointCase> {};
+
+// Every cell is asked with the record's text at its own buffer, emptied: a
+// parent that points text at a text of its own for one cell and writes
+// through text for the next never writes into its own, nor into the buffer it
+// pointed text at before the copy, and a cell it leaves unanswered is empty.
+// The parent's pointer from before the copy comes back.
+TEST_P(CopyRepointed, EveryCellIsAskedWithTheRecordsOwnBuffer)
+{
+    const RepointCase& c = GetParam();
+    HWND table = MakeGrid({.rows = 5, .columns = 1});
+    std::string own(c.ownLength, 'o');
+    char parentBuffer[16] = "kept";
+    CellRecord* record = Record(table);
+    record->text = parentBuffer;
+    host->answerCell = [&](CellRecord& cell) {
+        if (cell.row % 2 == 1)
+            cell.text = own.data();
+        else if (cell.row < 4)
+            wsprintfA(cell.text, "R%dC%d", cell.row, cell.column);
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 0, 4, nullptr), c.result);
+    // Compared whole but not printed: the texts run to megabytes.
+    EXPECT_EQ(own.find_first_not_of('o'), std::string::npos) << own.substr(0, 20);
+    EXPECT_STREQ(parentBuffer, "kept");
+    EXPECT_EQ(record->text, parentBuffer);
+    record->text = record->textBuffer;
+    std::string copied = ClipboardText();
+    std::string expected = c.result == TBC_COPIED ? "R0C0\r\n" + own + "\r\nR2C0\r\n" + own + "\r\n" : Untouched;
+    EXPECT_TRUE(copied == expected) << copied.size() << " bytes copied, " << expected.size() << " expected";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, CopyRepointed, testing::Values(
+    RepointCase{"WithinTheLimit", 5000, TBC_COPIED},
+    RepointCase{"TwiceIsPastTheLimit", TBC_MAXTEXT / 2 + 1, TBC_TOOLARGE}),
+    [](const testing::TestParamInfo<RepointCase>& info) { return std::string(info.param.name); });
+
 // With the cache on, the cache answers the cells it holds, as for painting.
 TEST_F(CopyTest, TheCacheAnswersCellsItHolds)
 {

@@ -220,6 +220,63 @@ INSTANTIATE_TEST_SUITE_P(Places, RefusedDrag, testing::Values(
     RefusedCase{"WindowOfAnotherClass", [](HWND, HWND plain, HWND& over) { over = plain; return POINT{50, 50}; }},
     RefusedCase{"Desktop", [](HWND, HWND, HWND& over) { over = GetDesktopWindow(); return POINT{900, 700}; }}));
 
+// The source in the middle of the host, the table that refuses drops next to
+// it and the accepting target beyond that, both in one direction: the drag
+// crosses the refusing table on its way to the target. Left of and above the
+// source the pointer's client coordinates are negative.
+struct Direction {
+    const char* name;
+    int dx, dy;
+};
+
+void PrintTo(const Direction& d, std::ostream* out)
+{
+    *out << d.name;
+}
+
+class DragDirections : public DragDrop, public testing::WithParamInterface<Direction> {
+protected:
+    void SetUp() override
+    {
+        DragDrop::SetUp();
+        DestroyWindow(plain);
+        Place(source, 0);
+        Place(refusing, 1);
+        Place(target, 2);
+        Pump();
+    }
+
+    // Tables of 120 x 90 pixels on a pitch of 128 x 96, the source at step 0.
+    void Place(HWND table, int steps)
+    {
+        const Direction& d = GetParam();
+        MoveWindow(table, 256 + steps * d.dx * 128, 192 + steps * d.dy * 96, 120, 90, TRUE);
+    }
+};
+
+TEST_P(DragDirections, CrossesARefusingTableAndDropsOnTheTargetBeyond)
+{
+    int result = Drag({MoveTo(refusing, CellCentre(refusing, 1, 1)), MoveTo(target, CellCentre(target, 2, 2)),
+                       Release()},
+                      strings);
+    ASSERT_EQ(cursors.size(), 2u);
+    EXPECT_EQ(cursors[0], RefusalCursor());
+    EXPECT_EQ(cursors[1], DragCursor());
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(SinceDragFrom(refusing, TBN_DROP).empty());
+    auto drops = SinceDragFrom(target, TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].record.column, 2);
+    EXPECT_EQ(drops[0].record.row, 2);
+    EXPECT_STREQ(drops[0].record.textBuffer, "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DragDirections, testing::Values(
+    Direction{"Left", -1, 0}, Direction{"Right", 1, 0}, Direction{"Up", 0, -1}, Direction{"Down", 0, 1},
+    Direction{"UpLeft", -1, -1}, Direction{"UpRight", 1, -1}, Direction{"DownLeft", -1, 1},
+    Direction{"DownRight", 1, 1}),
+    [](const testing::TestParamInfo<Direction>& info) { return std::string(info.param.name); });
+
 TEST_F(DragDrop, AReleaseWithoutAnyMoveDropsNothing)
 {
     Send(source, TBM_ACCEPTDROPS, 1);
