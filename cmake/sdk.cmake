@@ -17,14 +17,18 @@ file(WRITE ${CMAKE_BINARY_DIR}/generated/version.txt "${PROJECT_VERSION}\n")
 # The import library for Microsoft's linker comes from the .def file, like
 # the mingw one: the decorated names that callers' compilers emit for standard
 # calls (_TB_InitTable@4, __imp__TB_InitTable@4) are bound to the undecorated
-# exports. Its members say, with the @feat.00 symbol, that they hold no
-# exception handlers, so images linked with /SAFESEH (the default of 32-bit
-# Visual C++ projects) accept them.
+# exports. On x86 its members say, with the @feat.00 symbol, that they hold
+# no exception handlers, so images linked with /SAFESEH (the default of
+# 32-bit Visual C++ projects) accept them; x64 has no such table.
 set(TQ3220_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/TQ3220.lib)
+set(TQ3220_SAFESEH_MARK)
+if(TQ3220_ARCH STREQUAL x86)
+    set(TQ3220_SAFESEH_MARK COMMAND ${TQ3220_TARGET}-objcopy --add-symbol @feat.00=1,local TQ3220.lib)
+endif()
 add_custom_command(TARGET TQ3220 POST_BUILD
-    COMMAND i686-w64-mingw32-dlltool -m i386 -k -d ${CMAKE_SOURCE_DIR}/frame/TQ3220.def
+    COMMAND ${TQ3220_TARGET}-dlltool -m ${TQ3220_DLLTOOL_MACHINE} -k -d ${TQ3220_DEF_FILE}
             -D TQ3220.dll -l TQ3220.lib
-    COMMAND i686-w64-mingw32-objcopy --add-symbol @feat.00=1,local TQ3220.lib
+    ${TQ3220_SAFESEH_MARK}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
     BYPRODUCTS ${TQ3220_MSVC_IMPORT_LIBRARY}
     VERBATIM)

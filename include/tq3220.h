@@ -201,12 +201,14 @@ extern "C" {
 /*
  * The one notification record of the process. Its address comes from
  * TBM_GETCELLRECORD; its contents are valid only during a notification.
- * The byte layout is fixed.
+ * The byte layout is fixed for each architecture: on x86 every field is 32
+ * bits; on x64 the fields that carry an address, a handle or a message's
+ * wParam and lParam (param1, param2, text, bitmap, hdc) are 64 bits.
  */
 typedef struct CellRecord {
     int code;          /* TBN_ code; for TBN_MESSAGE the window message */
-    int param1;
-    int param2;
+    INT_PTR param1;    /* TBN_MESSAGE: wParam; TBN_DROP: the drag's value or the number of files */
+    INT_PTR param2;    /* TBN_MESSAGE: lParam; TBN_DROP: the address of the strings */
     int column;
     int row;
     COLORREF textColor;
@@ -224,6 +226,25 @@ typedef struct CellRecord {
 } CellRecord;
 
 TQ_STATIC_ASSERT(offsetof(CellRecord, code) == 0, "CellRecord layout");
+#if defined(_WIN64)
+TQ_STATIC_ASSERT(offsetof(CellRecord, param1) == 8, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, param2) == 16, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, column) == 24, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, row) == 28, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, textColor) == 32, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, backColor) == 36, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, alignment) == 40, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, text) == 48, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, flags) == 56, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, bitmap) == 64, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, ownerDrawn) == 72, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hdc) == 80, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, rect) == 88, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hitX) == 104, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, hitY) == 108, "CellRecord layout");
+TQ_STATIC_ASSERT(offsetof(CellRecord, textBuffer) == 112, "CellRecord layout");
+TQ_STATIC_ASSERT(sizeof(CellRecord) == 1144, "CellRecord layout");
+#else
 TQ_STATIC_ASSERT(offsetof(CellRecord, param1) == 4, "CellRecord layout");
 TQ_STATIC_ASSERT(offsetof(CellRecord, param2) == 8, "CellRecord layout");
 TQ_STATIC_ASSERT(offsetof(CellRecord, column) == 12, "CellRecord layout");
@@ -241,8 +262,10 @@ TQ_STATIC_ASSERT(offsetof(CellRecord, hitX) == 68, "CellRecord layout");
 TQ_STATIC_ASSERT(offsetof(CellRecord, hitY) == 72, "CellRecord layout");
 TQ_STATIC_ASSERT(offsetof(CellRecord, textBuffer) == 76, "CellRecord layout");
 TQ_STATIC_ASSERT(sizeof(CellRecord) == 1104, "CellRecord layout");
+#endif
 
-/* Filled by TBM_GETCELLRECT, in the table's client coordinates. */
+/* Filled by TBM_GETCELLRECT, in the table's client coordinates. Seven ints
+ * on both architectures. */
 typedef struct CellGeometry {
     int column;      /* in */
     int row;         /* in */
@@ -262,17 +285,23 @@ TQ_STATIC_ASSERT(offsetof(CellGeometry, bottom) == 20, "CellGeometry layout");
 TQ_STATIC_ASSERT(offsetof(CellGeometry, visibility) == 24, "CellGeometry layout");
 TQ_STATIC_ASSERT(sizeof(CellGeometry) == 28, "CellGeometry layout");
 
-/* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table. */
+/* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table:
+ * two addresses, 32 bits each on x86 and 64 on x64. */
 typedef struct HeadingLink {
     void* tableState;         /* the table's state record (TBQ_GETSTATE) */
     CellRecord* cellRecord;
 } HeadingLink;
 
 TQ_STATIC_ASSERT(offsetof(HeadingLink, tableState) == 0, "HeadingLink layout");
+#if defined(_WIN64)
+TQ_STATIC_ASSERT(offsetof(HeadingLink, cellRecord) == 8, "HeadingLink layout");
+TQ_STATIC_ASSERT(sizeof(HeadingLink) == 16, "HeadingLink layout");
+#else
 TQ_STATIC_ASSERT(offsetof(HeadingLink, cellRecord) == 4, "HeadingLink layout");
 TQ_STATIC_ASSERT(sizeof(HeadingLink) == 8, "HeadingLink layout");
+#endif
 
-/* Exported functions (standard calling convention) */
+/* Exported functions (the standard calling convention on x86; x64 has only one) */
 LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int WINAPI TB_InitTable(HINSTANCE instance);
 
@@ -348,14 +377,15 @@ int WINAPI TB_RefreshCache(HWND table);
  * until the button is released, showing dragCursor over tables that accept
  * drops and the no-drop cursor elsewhere. Released over an accepting table,
  * that table's parent gets TBN_DROP with the cell under the pointer in column
- * and row (-1 outside the cells), param1 = value, param2 = strings and a copy
+ * and row (-1 outside the cells), param1 = value, param2 = strings (an
+ * address: a handler reads it back with (char**)record->param2) and a copy
  * of strings[0] in text (cut to 1027 characters in the record's own buffer),
  * and the result is 1; otherwise 0. The drag also ends, with 0, when the
  * source loses the capture or is destroyed. Files dropped from the shell on
  * a table are reported the same way: param1 = the number of files, param2 =
  * their names, text = the first name; both valid only during TBN_DROP.
  */
-int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value);
+int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
 
 int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);

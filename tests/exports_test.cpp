@@ -25,7 +25,7 @@ const T* At(HMODULE module, DWORD rva)
 const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int index)
 {
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    auto* nt = At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew);
+    auto* nt = At<IMAGE_NT_HEADERS>(module, dos->e_lfanew);
     return nt->OptionalHeader.DataDirectory[index];
 }
 
@@ -57,8 +57,8 @@ bool ImportsFunction(HMODULE module, const std::string& function)
 {
     auto* import = At<IMAGE_IMPORT_DESCRIPTOR>(module, Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
     for (; import->Name; ++import)
-        for (auto* thunk = At<IMAGE_THUNK_DATA32>(module, import->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk)
-            if (!(thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG32) &&
+        for (auto* thunk = At<IMAGE_THUNK_DATA>(module, import->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk)
+            if (!(thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG) &&
                 function == reinterpret_cast<const char*>(At<IMAGE_IMPORT_BY_NAME>(module, thunk->u1.AddressOfData)->Name))
                 return true;
     return false;
