@@ -361,7 +361,7 @@ int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, 
  */
 /*
  * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
- * (15 cells of up to 24 characters per kilobyte) for the table; afterwards
+ * (15 cells of up to 24 characters per kilobyte, 16 on x64) for the table; afterwards
  * every TBN_GETCELL of that table carries param2 1 when the record is already
  * pre-filled from the cache, and 0 when the parent must supply the cell, which
  * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
