@@ -1,13 +1,25 @@
 // Library entry, class registration and the style dispatch of MainTableProc.
 #include "tq3220.h"
 #include "../table/state.h"
+#include "../table/cache.h"
+#include "../table/notify.h"
 #include "../edit/edit_control.h"
 #include "../heading/heading_state.h"
 
+// The layers above the controls (the cache over the parent's answers) reach
+// them only through handlers, registered here before any window of the
+// library exists.
+static void ConnectLayers()
+{
+    SetCellRequestHandler(CacheGetCell);
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
+        ConnectLayers();
+    }
     return TRUE;
 }
 
