@@ -3,10 +3,12 @@
 #include "accessible.h"
 #include "event_cells.h"
 #include "platform.h"
+#include "../edit/edit_control.h"
 #include "../heading/strip.h"
 #include "../table/geometry.h"
 #include "../table/lookup.h"
 #include "../table/notify.h"
+#include "../table/readers.h"
 
 #include <algorithm>
 #include <climits>
@@ -802,8 +804,6 @@ bool AsksForClient(LPARAM lParam)
     return LONG(lParam) == OBJID_CLIENT && LoadAccessPlatform();
 }
 
-}  // namespace
-
 LRESULT AnswerTableObject(TableState* table, WPARAM wParam, LPARAM lParam)
 {
     if (!AsksForClient(lParam))
@@ -826,4 +826,13 @@ LRESULT AnswerEditObject(HWND edit, WPARAM wParam, LPARAM lParam)
     if (!table || table->editWindow != edit || !AsksForClient(lParam))
         return DefWindowProcA(edit, WM_GETOBJECT, wParam, lParam);
     return AnswerWith(AccessibleObject::ForEdit(table), wParam);
+}
+
+}  // namespace
+
+void ConnectReaders()
+{
+    SetTableReaders({AnswerTableObject, RaiseCurrentCellEvents, RaiseScrollEvent, RaiseEditEndEvents});
+    SetHeadingObjectAnswer(AnswerHeadingObject);
+    SetEditObjectAnswer(AnswerEditObject);
 }

@@ -5,13 +5,15 @@
 #include "../table/notify.h"
 #include "../edit/edit_control.h"
 #include "../heading/heading_state.h"
+#include "../access/accessible.h"
 
-// The layers above the controls (the cache over the parent's answers) reach
-// them only through handlers, registered here before any window of the
-// library exists.
+// The layers above the controls (the cache over the parent's answers, the
+// screen readers over tables, headings and edits) reach them only through
+// handlers, registered here before any window of the library exists.
 static void ConnectLayers()
 {
     SetCellRequestHandler(CacheGetCell);
+    ConnectReaders();
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
