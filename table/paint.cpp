@@ -1,12 +1,12 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
-#include "../access/accessible.h"
 #include "geometry.h"
 #include "draw.h"
 #include "../edit/incell.h"
 #include "grid.h"
 #include "lookup.h"
 #include "notify.h"
+#include "readers.h"
 
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
@@ -50,7 +50,7 @@ static bool ReportChanges(TableState* table)
     if (selectionChanged && !NotifyCell(table, TBN_SELCHANGED, table->currentRow, table->currentColumn))
         return false;
     // Screen readers hear of the move after the parent.
-    if (selectionChanged && !RaiseCurrentCellEvents(table))
+    if (selectionChanged && !Readers().currentCellMoved(table))
         return false;
     bool scrolled = false;
     if (table->topRow != table->paintedTopRow) {
@@ -63,7 +63,7 @@ static bool ReportChanges(TableState* table)
             return false;
         scrolled = true;
     }
-    return !scrolled || RaiseScrollEvent(table);
+    return !scrolled || Readers().scrolled(table);
 }
 
 static void ValidateOnly(TableState* table)

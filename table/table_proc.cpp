@@ -1,5 +1,4 @@
 // The table window procedure: finds the table's state and routes each message.
-#include "../access/accessible.h"
 #include "dragdrop.h"
 #include "draw.h"
 #include "copy.h"
@@ -12,6 +11,7 @@
 #include "notify.h"
 #include "options.h"
 #include "paint.h"
+#include "readers.h"
 #include "scrolling.h"
 
 template <typename Field>
@@ -38,7 +38,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_DESTROY:           return OnDestroy(table);
     case WM_NCDESTROY:         return OnNcDestroy(table, window);
     case WM_PAINT:             return OnPaint(table);
-    case WM_GETOBJECT:         return AnswerTableObject(table, wParam, lParam);
+    case WM_GETOBJECT:         return Readers().answerObject(table, wParam, lParam);
     case TBM_REDRAWROW:        return RedrawRow(table, int(lParam), -1);
     case TBM_REDRAWCELL:       return RedrawRow(table, int(lParam), int(wParam));
     case TBM_DRAWRAISED:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), true);
