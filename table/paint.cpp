@@ -130,16 +130,27 @@ static void RepaintAll(TableState* table)
     EndPaint(table->window, &paint);
 }
 
+// The slots a shift down by one row paints anew: those that the bottom two
+// row heights of the client area meet, since the strip it moves leaves out the
+// bottom one. Below the whole rows of a table sized without snapping to them,
+// they take in the part of one more row that it shows.
+static SlotSpan SlotsBelowShiftedPicture(int clientBottom, int rowHeight)
+{
+    return SlotsMeeting(clientBottom - 2 * rowHeight, clientBottom, rowHeight);
+}
+
 // Without an update region the table has moved its current cell or scrolled by
 // one row. Shifting the picture is only right for one row of the same columns;
-// and a shift down onto the last row would leave that row shown twice, since
-// the vacated slot is not repainted there.
+// and a shift down is only right while every slot it paints anew holds a row:
+// a slot past the last row would keep the row moved out of it, where a full
+// repaint asks the parent for more rows.
 static bool CanShiftPicture(const TableState* table)
 {
     int shift = table->topRow - table->paintedTopRow;
     if (table->leftColumn != table->paintedLeftColumn || shift < -1 || shift > 1)
         return false;
-    return shift != 1 || SaturatingSum(table->topRow, table->visibleRows) <= table->rowCount;
+    int lastSlot = SlotsBelowShiftedPicture(table->clientRect.bottom, table->rowHeight).last;
+    return shift != 1 || SaturatingSum(table->topRow, lastSlot) < table->rowCount;
 }
 
 static void RepaintChangedRows(TableState* table)
@@ -166,9 +177,10 @@ static void RepaintChangedRows(TableState* table)
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
-        int bottomRow = table->topRow + table->visibleRows - 1;
-        if (PaintRowInView(table, dc, client, bottomRow, -1, grid))
-            PaintRowInView(table, dc, client, bottomRow - 1, -1, grid);
+        SlotSpan slots = SlotsBelowShiftedPicture(client.bottom, height);
+        for (int slot = slots.last; slot >= slots.first; --slot)
+            if (!PaintRowInView(table, dc, client, SaturatingSum(table->topRow, slot), -1, grid))
+                break;
     }
     if (!TableDead(table))
         grid.Flush();
