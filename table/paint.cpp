@@ -21,6 +21,9 @@ static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
 
 static void PaintEmpty(TableState* table)
 {
+    // Also a paint sent without invalidating fills everything: the parent may
+    // have emptied the table without invalidating it while it heard of a move.
+    InvalidateRect(table->window, nullptr, FALSE);
     PAINTSTRUCT paint;
     RECT client;
     HDC dc = BeginTablePaint(table, &paint, &client);
