@@ -85,9 +85,12 @@ static void RememberPainted(TableState* table)
 }
 
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
-// the client area and are clipped away.
+// the client area and are clipped away. A row that does not exist is not
+// asked for, also when the parent removed it while it answered for another.
 static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column, GridPass& grid)
 {
+    if (row >= table->rowCount)
+        return true;
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
     return PaintRow(table, dc, slot, row, column, grid);
@@ -201,14 +204,21 @@ static bool HasUpdateRegion(HWND window)
     return pending;
 }
 
+static bool IsEmpty(const TableState* table)
+{
+    return table->rowCount == 0 || table->columnCount == 0;
+}
+
 LRESULT OnPaint(TableState* table)
 {
-    if (table->rowCount == 0 || table->columnCount == 0) {
+    // The parent may remove every row or column while it hears of the changes;
+    // then, too, only the background is left to show.
+    if (!IsEmpty(table) && !ReportChanges(table))
+        return 0;
+    if (IsEmpty(table)) {
         PaintEmpty(table);
         return 0;
     }
-    if (!ReportChanges(table))
-        return 0;
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
     if (!table->redraw) {

@@ -1,5 +1,6 @@
-// The scroll bars' requests, the thumb mappings, and how much of the table
-// each kind of move repaints.
+// The scroll bars' requests, the thumb mappings, how much of the table each
+// kind of move repaints, and a parent that destroys the table or removes its
+// rows or columns during the reports of a move.
 #include "freed_blocks.h"
 #include "navigation_fixture.h"
 #include "pixels.h"
@@ -269,6 +270,10 @@ const Removal SetNoRows = {"SetRowCount", [](HWND t) { SendMessageA(t, TBM_SETRO
 const Removal AddRowsToNone = {"AddRows", [](HWND t) {
     SendMessageA(t, TBM_ADDROWS, 0, -SendMessageA(t, TBM_GETROWCOUNT, 0, 0));
 }};
+const Removal SetNoColumns = {"SetColCount", [](HWND t) { SendMessageA(t, TBM_SETCOLCOUNT, 0, 0); }};
+const Removal AddRowsDownToThree = {"AddRowsDownToThree", [](HWND t) {
+    SendMessageA(t, TBM_ADDROWS, 0, 3 - SendMessageA(t, TBM_GETROWCOUNT, 0, 0));
+}};
 
 using RemovalCase = std::tuple<ReportedMove, Removal>;
 
@@ -351,6 +356,39 @@ TEST_P(EmptiedDuringOvershoot, LeavesNoCurrentOrTopRow)
 
 INSTANTIATE_TEST_SUITE_P(Moves, EmptiedDuringOvershoot,
     testing::Combine(testing::ValuesIn(Overshoots), testing::Values(SetNoRows, AddRowsToNone)),
+    RemovalCaseName);
+
+namespace {
+
+// Moves and a report of the paint that follows each.
+const ReportedMove PaintReports[] = {
+    {"RowChanged", {.top = 4, .row = 5}, TBN_ROWCHANGED, [](HWND t) { Key(t, VK_DOWN); }},
+    {"SelChanged", {.top = 4, .row = 5}, TBN_SELCHANGED, [](HWND t) { Key(t, VK_UP); }},
+    {"ColChanged", {.top = 4, .row = 5}, TBN_COLCHANGED, [](HWND t) { Key(t, VK_RIGHT); }},
+    {"TopRowChangedByOne", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_LINEDOWN); }},
+    {"TopRowChangedByOneUp", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_LINEUP); }},
+    {"TopRowChangedByAPage", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
+    {"LeftColChanged", {.columns = 8, .top = 4, .row = 5, .bars = WS_HSCROLL}, LeftChanged,
+     [](HWND t) { SendMessageA(t, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0); }},
+};
+
+}  // namespace
+
+using RemovedDuringPaintReport = RemovedDuringReport;
+
+// Rows and columns the parent removed while it heard of a change are not asked
+// for by the paint that reported it; a table left empty is painted empty.
+TEST_P(RemovedDuringPaintReport, AsksForNoCellThatIsGone)
+{
+    HWND table = MoveAndRemove();
+    EXPECT_EQ(CellsAskedAfterwardsOutside(table), (std::vector<std::pair<int, int>>{}));
+    if (Send(table, TBM_GETROWCOUNT) == 0 || State(table)->columnCount == 0)
+        ExpectPaintedEmpty(table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, RemovedDuringPaintReport,
+    testing::Combine(testing::ValuesIn(PaintReports),
+                     testing::Values(SetNoRows, AddRowsToNone, SetNoColumns, AddRowsDownToThree)),
     RemovalCaseName);
 
 class HorizontalRequests : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
