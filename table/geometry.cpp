@@ -59,6 +59,15 @@ int WholeRows(int height, int rowHeight)
     return height - height % rowHeight;
 }
 
+SlotSpan SlotsMeeting(int top, int bottom, int rowHeight)
+{
+    if (top < 0)
+        top = 0;
+    if (bottom <= top)
+        return {0, -1};
+    return {top / rowHeight, (bottom - 1) / rowHeight};
+}
+
 int MouseCoordinate(unsigned word)
 {
     return word > 32000 ? -1 : int(word);

@@ -31,6 +31,15 @@ int MaxLeftColumn(const int* widths, int count, int clientWidth);
 // Largest multiple of rowHeight not above height (rowHeight at least 1).
 int WholeRows(int height, int rowHeight);
 
+// The row slots of a view (slot k covers y = k * rowHeight up to the next
+// slot) that meet the pixel rows top .. bottom - 1, none above y 0; first is
+// past last when no slot does.
+struct SlotSpan {
+    int first;
+    int last;
+};
+SlotSpan SlotsMeeting(int top, int bottom, int rowHeight);
+
 // A mouse coordinate from one 16-bit word of a mouse message's lParam.
 // Points left of or above the window arrive during capture as large
 // unsigned values; anything above 32000 reads as -1.
