@@ -13,6 +13,14 @@
 #ifndef TQ3220_H
 #define TQ3220_H
 
+/* The version of this header and of the TQ3220.dll it came with; the DLL's
+ * version resource and image version and the CMake package carry the same
+ * numbers. TQ3220_VERSION is one number to compare: 10203 for 1.2.3. */
+#define TQ3220_VERSION_MAJOR  1
+#define TQ3220_VERSION_MINOR  0
+#define TQ3220_VERSION_PATCH  0
+#define TQ3220_VERSION        (TQ3220_VERSION_MAJOR * 10000 + TQ3220_VERSION_MINOR * 100 + TQ3220_VERSION_PATCH)
+
 #include <windows.h>
 
 /* Window classes */

@@ -1,6 +1,9 @@
-// The DLL's export and import tables, read from the loaded image.
+// The DLL's export and import tables, read from the loaded image, and its
+// version resource.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "tq3220.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,8 +159,10 @@ TEST(Exports, VersionResourceCarriesTheReleaseNumbers)
     EXPECT_EQ(fixed->dwProductVersionLS, low);
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 
-    EXPECT_EQ(VersionString(info, "FileVersion"), TQ3220_VERSION_TEXT);
-    EXPECT_EQ(VersionString(info, "ProductVersion"), TQ3220_VERSION_TEXT);
+    const std::string text = std::to_string(TQ3220_VERSION_MAJOR) + "." + std::to_string(TQ3220_VERSION_MINOR) +
+                             "." + std::to_string(TQ3220_VERSION_PATCH);
+    EXPECT_EQ(VersionString(info, "FileVersion"), text);
+    EXPECT_EQ(VersionString(info, "ProductVersion"), text);
     EXPECT_EQ(VersionString(info, "OriginalFilename"), "TQ3220.dll");
     EXPECT_NE(VersionString(info, "FileDescription").find("table control"), std::string::npos);
 }

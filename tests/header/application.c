@@ -30,7 +30,7 @@ int SetUpAndCopy(HWND table, HWND columnHeading, CellRecord* cell)
     done += TB_CurrencyToString(amount, -1234.5, 1, "EUR");
     done += (int)MainTableProc(table, TBM_GETCELLRECT, 0, (LPARAM)&place);
     done += link.cellRecord == cell;
-    return done + TB_CopyCells(table, 0, 0, -1, -1, StopHalfway);
+    return done + TB_CopyCells(table, 0, 0, -1, -1, StopHalfway) + TQ3220_VERSION;
 }
 
 #ifdef TQ3220_BREAK_LAYOUT
