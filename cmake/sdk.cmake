@@ -1,8 +1,11 @@
 # The SDK an application developer installs: `cmake --install` lays out
-#   bin/TQ3220.dll             the library, with its version resource
+#   bin/TQ3220.dll             the library, with its version resource, without
+#                              debug information
+#   bin/TQ3220.dll.debug       its debug information, named by the DLL's debug link
 #   include/tq3220.h           the public header (plain C)
 #   lib/libTQ3220.dll.a        import library for mingw
 #   lib/TQ3220.lib             import library for Microsoft's linker
+#   lib/TQ3220.def             the export table: names and ordinals
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
 #   docs/                      the guide with its examples and screenshots, the reference
 include(CMakePackageConfigHelpers)
@@ -32,8 +35,18 @@ add_custom_command(TARGET TQ3220 POST_BUILD
 install(TARGETS TQ3220 EXPORT TQ3220Targets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The installed DLL keeps no debug information: it goes to TQ3220.dll.debug
+# beside it, which the DLL names, with its checksum, in a debug link. A
+# debugger or addr2line given that file symbolises a crash inside the
+# library; the build's own DLL keeps its debug information for Wine's traces.
+install(CODE "
+    set(dll \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/TQ3220.dll\")
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --only-keep-debug \${dll} \${dll}.debug COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=\${dll}.debug \${dll}
+                    COMMAND_ERROR_IS_FATAL ANY)
+")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${CMAKE_SOURCE_DIR}/frame/TQ3220.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
 install(EXPORT TQ3220Targets NAMESPACE TQ3220:: DESTINATION ${TQ3220_PACKAGE_DIR})
