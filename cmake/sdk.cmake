@@ -7,7 +7,9 @@
 #   lib/TQ3220.lib             import library for Microsoft's linker
 #   lib/TQ3220.def             the export table: names and ordinals
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
-#   docs/                      the guide with its examples and screenshots, the reference
+#   cmake/i686-w64-mingw32.cmake  the toolchain file for building on Linux
+#   docs/                      the guide with its examples (and their build
+#                              file) and screenshots, the reference
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -46,6 +48,7 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake DESTINATION cmake)
 install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${CMAKE_SOURCE_DIR}/frame/TQ3220.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
