@@ -1,4 +1,6 @@
 # The SDK an application developer installs: `cmake --install` lays out
+#   README.md, CHANGELOG.md    what the SDK holds and how to build with it
+#                              (from sdk/), what changed
 #   bin/TQ3220.dll             the library, with its version resource, without
 #                              debug information
 #   bin/TQ3220.dll.debug       its debug information, named by the DLL's debug link
@@ -49,6 +51,7 @@ install(CODE "
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake DESTINATION cmake)
+install(FILES ${CMAKE_SOURCE_DIR}/sdk/README.md ${CMAKE_SOURCE_DIR}/sdk/CHANGELOG.md DESTINATION .)
 install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${CMAKE_SOURCE_DIR}/frame/TQ3220.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
