@@ -64,8 +64,6 @@ install(FILES ${CMAKE_BINARY_DIR}/generated/TQ3220Config.cmake
               ${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersion.cmake
         DESTINATION ${TQ3220_PACKAGE_DIR})
 
-# The guide's screenshots are taken by the tests (or scripts/package) into
-# <build>/docs/images; a tree installed before they exist has none.
+# The pictures are installed with the examples' list (docs/CMakeLists.txt).
 install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/reference.md DESTINATION docs)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/examples DESTINATION docs)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/images DESTINATION docs OPTIONAL)
