@@ -70,6 +70,9 @@ static INT_PTR CALLBACK BestFitDialog(HWND dialog, UINT message, WPARAM wParam, 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     InitCommonControls();
     return RunExample(instance, BestFitDialog);
 }

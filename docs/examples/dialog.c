@@ -43,5 +43,8 @@ static INT_PTR CALLBACK OrdersDialog(HWND dialog, UINT message, WPARAM wParam, L
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, OrdersDialog);
 }

@@ -101,5 +101,8 @@ static INT_PTR CALLBACK EditingDialog(HWND dialog, UINT message, WPARAM wParam, 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, EditingDialog);
 }

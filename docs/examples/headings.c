@@ -44,6 +44,7 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
             return TRUE;
         case TBN_ENDRESIZE:
             /* param1 is the final width of column cell->column: save it in the settings, say. */
+            break;
         }
         return TRUE;
     }
@@ -53,5 +54,8 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, HeadingsDialog);
 }
