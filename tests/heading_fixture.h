@@ -38,6 +38,7 @@ protected:
         int rows = 100;
         DWORD headingStyle = 0;  // TBS_3D
         bool colourCells = true; // the parent colours the heading cells
+        DWORD bars = 0;          // the table's WS_VSCROLL, WS_HSCROLL
     };
 
     void MakeScene(const Scene& scene)
@@ -58,7 +59,8 @@ protected:
                 parent(record, code, from);
         };
         table = MakeTable({.rows = scene.rows, .columns = int(scene.widths.size()), .x = TableX, .y = TableY,
-                           .width = 400, .height = 10 * RowHeight, .font = font});
+                           .width = 400, .height = 10 * RowHeight, .style = WS_CHILD | WS_VISIBLE | scene.bars,
+                           .font = font});
         Send(table, TBM_SETROWHEIGHT, RowHeight);
         Send(table, TBM_SETBKCOLOR, 0, Back);
         Send(table, TBM_SETHIGHLIGHT, 0);
