@@ -4,10 +4,16 @@
 // folder, and closes the example again. Fails when an example shows no
 // window, draws nothing or does not close.
 //
+// The headings of every example must have the table's frame along the
+// table. With --align it checks by pixels that headings fitted to a table
+// line up with its columns and rows, in every frame combination the guide
+// names and in the guide's dialog template.
+//
 // With --demo it runs the demo's snapshot mode into the same folder instead
 // and checks its pictures: every one written, readable, showing content, and
 // each state different from the one before; and that a copy of the demo in
 // another folder takes the same picture of its dropped files.
+#include "alignment.h"
 #include "png_writer.h"
 
 #include <windows.h>
@@ -85,6 +91,7 @@ static bool Shoot(const std::string& name, const std::string& imageFolder)
         shot = HasContent(picture) && WritePng(picture, imageFolder + "\\" + name + ".png");
         if (!shot)
             std::fprintf(stderr, "%s: the window shows nothing\n", name.c_str());
+        shot &= HeadingsFramedLikeTheTable(window, name);
         PostMessageA(window, WM_CLOSE, 0, 0);
     } else {
         std::fprintf(stderr, "%s: no window appeared\n", name.c_str());
@@ -199,6 +206,8 @@ int main(int count, char** names)
     CreateDirectoryA(images.c_str(), nullptr);
     if (count == 2 && std::strcmp(names[1], "--demo") == 0)
         return ShootDemo(images) && ShowsNoProgramFolder(images) ? 0 : 1;
+    if (count == 2 && std::strcmp(names[1], "--align") == 0)
+        return CheckHeadingAlignment() ? 0 : 1;
     int failures = 0;
     for (int i = 1; i < count; ++i)
         failures += !Shoot(names[i], images);

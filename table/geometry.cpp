@@ -129,3 +129,11 @@ int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientW
         sum -= widths[leftColumn++];
     return leftColumn;
 }
+
+WheelTurn TurnWheel(int rest, int delta, int perNotch)
+{
+    constexpr int Notch = 120;
+    bool otherWay = (rest < 0 && delta > 0) || (rest > 0 && delta < 0);
+    long long turned = (otherWay ? 0 : rest) + (long long)delta * perNotch;
+    return {HeldSum(turned / Notch), int(turned % Notch)};
+}

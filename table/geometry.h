@@ -85,3 +85,14 @@ int TopRowForThumb(int position, int maxTopRow);
 // itself when it lies to the left; else leftColumn advanced until the
 // columns from it to column fit into clientWidth or it reaches column.
 int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth);
+
+// A turn of the mouse wheel as whole steps. delta is the turn in 120ths of a
+// notch, perNotch the steps a whole notch makes; rest is what the turns
+// before left over, in 120ths of a step. High-resolution wheels turn in
+// small deltas, which add up until they make a step; a turn the other way
+// drops what was left. Steps count in the direction of delta.
+struct WheelTurn {
+    int steps;
+    int rest;
+};
+WheelTurn TurnWheel(int rest, int delta, int perNotch);

@@ -70,13 +70,15 @@ struct TableState {
     int limitHScroll;
     int trackMode;
     int copyMode;  // Ctrl+C and Ctrl+Insert copy (TBM_SETCOPYMODE)
+    int wheelRest; // what the wheel turned short of a step, in 120ths of one
+    int tiltRest;  // the same for the horizontal wheel
 };
 
 static_assert(sizeof(void*) == 4, "the table is a 32-bit control");
 static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
-static_assert(sizeof(TableState) == 276, "TableState layout");
+static_assert(sizeof(TableState) == 284, "TableState layout");
 
 // Window extra words of a table.
 enum TableWindowWord {

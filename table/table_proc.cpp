@@ -13,6 +13,7 @@
 #include "paint.h"
 #include "readers.h"
 #include "scrolling.h"
+#include "wheel.h"
 
 template <typename Field>
 static LRESULT Store(Field& field, Field value)
@@ -49,6 +50,8 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_CHAR:              return OnChar(table, wParam, lParam);
     case WM_VSCROLL:           return OnVerticalScroll(table, wParam);
     case WM_HSCROLL:           return OnHorizontalScroll(table, wParam);
+    case WM_MOUSEWHEEL:        return OnMouseWheel(table, wParam, lParam);
+    case WM_MOUSEHWHEEL:       return OnMouseTilt(table, wParam, lParam);
 
     // Mouse
     case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);

@@ -219,6 +219,10 @@ const ReportedMove Overshoots[] = {
     {"BarPageDown", {.top = 20, .row = 20}, PastEnd, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
     {"LineUp", {}, PastStart, [](HWND t) { Bar(t, SB_LINEUP); }},
     {"BarPageUp", {.top = 3, .row = 3}, PastStart, [](HWND t) { Bar(t, SB_PAGEUP); }},
+    {"WheelDown", {.top = 22, .row = 22}, PastEnd, [](HWND t) {
+        SendMessageA(t, WM_MOUSEWHEEL, MAKEWPARAM(0, -4 * WHEEL_DELTA), 0);
+    }},
+    {"WheelUp", {}, PastStart, [](HWND t) { SendMessageA(t, WM_MOUSEWHEEL, MAKEWPARAM(0, 4 * WHEEL_DELTA), 0); }},
     {"Autoscroll", {}, PastStart, [](HWND t) {
         SendMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
         SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 0xFFFF));
