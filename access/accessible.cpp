@@ -3,10 +3,14 @@
 #include "accessible.h"
 #include "event_cells.h"
 #include "platform.h"
+#include "../edit/edit_control.h"
+#include "../heading/column.h"
 #include "../heading/strip.h"
 #include "../table/geometry.h"
 #include "../table/lookup.h"
+#include "../table/messages.h"
 #include "../table/notify.h"
+#include "../table/readers.h"
 
 #include <algorithm>
 #include <climits>
@@ -552,23 +556,6 @@ HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state)
     return NumberOf(child, state, [](const AccessibleObject& object) { return object.State(); });
 }
 
-// Left edge of a column in the client area: columns left of the view lie at
-// negative x.
-int ColumnLeft(const TableState* table, int column)
-{
-    long long left = 0;
-    for (int c = table->leftColumn; c < column; ++c)
-        left += ColumnWidth(table, c);
-    for (int c = column; c < table->leftColumn; ++c)
-        left -= ColumnWidth(table, c);
-    return HeldSum(left);
-}
-
-int RowTop(const TableState* table, int row)
-{
-    return HeldSum((long long)(row - table->topRow) * table->rowHeight);
-}
-
 bool AccessibleObject::ClientRect(RECT* area) const
 {
     TableState* table = LiveTable();
@@ -583,13 +570,24 @@ bool AccessibleObject::ClientRect(RECT* area) const
         MapWindowPoints(nullptr, table->window, reinterpret_cast<POINT*>(area), 2);
         return true;
     }
+    // A reader draws its focus box where the table places the cell: the
+    // rectangle of TBM_GETCELLRECT, between the column lines. The headings
+    // lie along the table, a row's caption beside its row and a column's
+    // above its column, in the band the captions are painted into.
+    RECT cell = CellClientRect(table, row_, column_);
     if (part_ == Part::Row || part_ == Part::Cell || part_ == Part::RowHeader) {
-        area->top = RowTop(table, row_);
-        area->bottom = SaturatingSum(area->top, table->rowHeight);
+        area->top = cell.top;
+        area->bottom = cell.bottom;
     }
     if (part_ == Part::Cell || part_ == Part::ColumnHeader) {
-        area->left = ColumnLeft(table, column_);
-        area->right = SaturatingSum(area->left, ColumnWidth(table, column_));
+        // A column of width 0 has an empty rectangle at its place.
+        area->left = cell.left;
+        area->right = std::max(cell.right, cell.left);
+    }
+    if (part_ == Part::ColumnHeader) {
+        CaptionBand band = ColumnCaptionBand(LiveHeading());
+        area->top = band.top;
+        area->bottom = band.bottom;
     }
     return true;
 }
@@ -802,8 +800,6 @@ bool AsksForClient(LPARAM lParam)
     return LONG(lParam) == OBJID_CLIENT && LoadAccessPlatform();
 }
 
-}  // namespace
-
 LRESULT AnswerTableObject(TableState* table, WPARAM wParam, LPARAM lParam)
 {
     if (!AsksForClient(lParam))
@@ -826,4 +822,13 @@ LRESULT AnswerEditObject(HWND edit, WPARAM wParam, LPARAM lParam)
     if (!table || table->editWindow != edit || !AsksForClient(lParam))
         return DefWindowProcA(edit, WM_GETOBJECT, wParam, lParam);
     return AnswerWith(AccessibleObject::ForEdit(table), wParam);
+}
+
+}  // namespace
+
+void ConnectReaders()
+{
+    SetTableReaders({AnswerTableObject, RaiseCurrentCellEvents, RaiseScrollEvent, RaiseEditEndEvents});
+    SetHeadingObjectAnswer(AnswerHeadingObject);
+    SetEditObjectAnswer(AnswerEditObject);
 }

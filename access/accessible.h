@@ -1,6 +1,8 @@
 // What a screen reader sees of the controls: the accessible objects that a
 // table and its headings give for WM_GETOBJECT, the edit's, and the events
 // raised when the current cell moves, the table scrolls or an edit ends.
+// This layer sits above the controls: they reach it only through the
+// handlers it registers with them.
 //
 // The table is a table whose children are its rows (child ids 1..rowCount);
 // a row's children are its cells (1..columnCount). The column heading is a
@@ -17,14 +19,13 @@
 #pragma once
 
 #include "../table/state.h"
-#include "../heading/heading_state.h"
 
-// WM_GETOBJECT: the control's own object for OBJID_CLIENT, the default
-// window procedure's answer for anything else.
-LRESULT AnswerTableObject(TableState* table, WPARAM wParam, LPARAM lParam);
-LRESULT AnswerHeadingObject(HeadingState* heading, WPARAM wParam, LPARAM lParam);
-// The edit child reads as a standard edit field: its text is the value.
-LRESULT AnswerEditObject(HWND edit, WPARAM wParam, LPARAM lParam);
+// Registers with tables, headings and edit controls the answers to their
+// WM_GETOBJECT and the events below; called once at library start-up.
+// For WM_GETOBJECT a control gives its own object for OBJID_CLIENT and the
+// default window procedure's answer for anything else; the edit child reads
+// as a standard edit field whose text is the value.
+void ConnectReaders();
 
 // Raised only once a client has asked for an object in this process. A
 // client listening in the process may call back into the table while the

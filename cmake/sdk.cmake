@@ -1,10 +1,19 @@
 # The SDK an application developer installs: `cmake --install` lays out
-#   bin/TQ3220.dll             the library, with its version resource
+#   README.md, CHANGELOG.md    what the SDK holds and how to build with it
+#                              (from sdk/), what changed
+#   bin/TQ3220.dll             the library, with its version resource, without
+#                              debug information
+#   bin/TQ3220.dll.debug       its debug information, named by the DLL's debug link
 #   include/tq3220.h           the public header (plain C)
 #   lib/libTQ3220.dll.a        import library for mingw
 #   lib/TQ3220.lib             import library for Microsoft's linker
+#   lib/TQ3220.def             the export table: names and ordinals (decorated
+#                              on x86)
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
-#   docs/                      the guide with its examples and screenshots, the reference
+#   cmake/<target>.cmake       the toolchain file for building on Linux
+#                              (i686-w64-mingw32 or x86_64-w64-mingw32)
+#   docs/                      the guide with its examples (and their build
+#                              file) and screenshots, the reference
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -36,8 +45,20 @@ add_custom_command(TARGET TQ3220 POST_BUILD
 install(TARGETS TQ3220 EXPORT TQ3220Targets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The installed DLL keeps no debug information: it goes to TQ3220.dll.debug
+# beside it, which the DLL names, with its checksum, in a debug link. A
+# debugger or addr2line given that file symbolises a crash inside the
+# library; the build's own DLL keeps its debug information for Wine's traces.
+install(CODE "
+    set(dll \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/TQ3220.dll\")
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --only-keep-debug \${dll} \${dll}.debug COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=\${dll}.debug \${dll}
+                    COMMAND_ERROR_IS_FATAL ANY)
+")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/${TQ3220_TARGET}.cmake DESTINATION cmake)
+install(FILES ${CMAKE_SOURCE_DIR}/sdk/README.md ${CMAKE_SOURCE_DIR}/sdk/CHANGELOG.md DESTINATION .)
+install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${TQ3220_DEF_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
 install(EXPORT TQ3220Targets NAMESPACE TQ3220:: DESTINATION ${TQ3220_PACKAGE_DIR})
@@ -49,8 +70,6 @@ install(FILES ${CMAKE_BINARY_DIR}/generated/TQ3220Config.cmake
               ${CMAKE_BINARY_DIR}/generated/TQ3220ConfigVersion.cmake
         DESTINATION ${TQ3220_PACKAGE_DIR})
 
-# The guide's screenshots are taken by the tests (or scripts/package) into
-# <build>/docs/images; a tree installed before they exist has none.
+# The pictures are installed with the examples' list (docs/CMakeLists.txt).
 install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/reference.md DESTINATION docs)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/examples DESTINATION docs)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/docs/images DESTINATION docs OPTIONAL)

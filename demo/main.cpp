@@ -4,7 +4,7 @@
 //   tq3220_demo --snapshot DIR    shows the window in several states, saves a PNG
 //                                 picture of each into the folder DIR and exits
 //                                 (0 when every picture was written)
-//   tq3220_demo --snapshot FILE.png   saves the first of them, the plain window, to FILE.png
+//   tq3220_demo --snapshot FILE.png   saves only the picture demo.png shows to FILE.png
 //
 // The order table stores nothing: it asks this window for every cell it paints
 // (TBN_GETCELL) and the answers are computed from the row number (data.cpp),

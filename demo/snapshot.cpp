@@ -1,12 +1,14 @@
 // The snapshot mode: the demo drives itself through the states worth a
-// picture and saves each as a PNG, for the documentation and the tests:
+// picture and saves each as a PNG, for the documentation and the tests. The
+// names are the demo's own, apart from the guide's pictures of its examples
+// in the same folder:
 //
-//   plain       the order table with flat headings
-//   headings3d  the same with the 3D headings
-//   editing     a date being edited in place, the mask's prompt in gray
-//   dragging    an order dragged over the picked list, the drag cursor drawn in
-//   demo        the order dropped and two files from the shell listed
-//   bestfit     the best fit over all million orders under way
+//   demo-plain       the order table with flat headings
+//   demo-headings3d  the same with the 3D headings
+//   demo-editing     a date being edited in place, the mask's prompt in gray
+//   demo-dragging    an order dragged over the picked list, the drag cursor drawn in
+//   demo             the order dropped and two files from the shell listed
+//   demo-bestfit     the best fit over all million orders under way
 //
 // The drag is the real one: TB_DragStart runs as it does for a press of the
 // mouse, and the pointer's moves and the release are posted to the order
@@ -108,11 +110,11 @@ void Save(const char* name, HCURSOR cursor = nullptr)
 void ShowFlatAndRaisedHeadings()
 {
     SetLook3D(false);
-    Save("plain");
+    Save("demo-plain");
     SetLook3D(true);
     SendMessageA(demo.table, TBM_SETCURROW, 0, 1);
     SendMessageA(demo.table, TBM_SETCURCOL, CustomerColumn, 0);
-    Save("headings3d");
+    Save("demo-headings3d");
 }
 
 // The date column scrolled into view and its edit begun, half the date typed.
@@ -126,7 +128,7 @@ void ShowEdit()
         for (const char* key = "0704"; *key; ++key)
             SendMessageA(edit, WM_CHAR, WPARAM(*key), 0);
     }
-    Save("editing");
+    Save("demo-editing");
     SendMessageA(HWND(SendMessageA(demo.table, TBM_GETEDITWINDOW, 0, 0)), WM_KEYDOWN, VK_ESCAPE, 0);
     TB_EndEdit(demo.table);
     SendMessageA(demo.table, TBM_SETCURCOL, NumberColumn, 0);
@@ -159,7 +161,7 @@ void CALLBACK StepDrag(HWND, UINT, UINT_PTR timer, DWORD)
         PostMessageA(demo.table, WM_MOUSEMOVE, MK_LBUTTON, point);
         break;
     case 1:
-        Save("dragging", LoadCursorA(nullptr, IDC_HAND));
+        Save("demo-dragging", LoadCursorA(nullptr, IDC_HAND));
         break;
     default:
         KillTimer(nullptr, timer);
@@ -190,26 +192,75 @@ HDROP MakeDrop(const std::string& names)
     return HDROP(memory);
 }
 
-// The program and the library beside it, dropped on the list.
+// The files dropped for the picture: an order clerk's, made in a folder named
+// for the demo among the public documents, whose path is the same on every
+// machine. Neither the machine's own folders nor the program's show, and
+// their fixed date keeps the picture the same from run to run.
+struct DroppedFile {
+    const char* name;
+    const char* text;
+};
+const DroppedFile DroppedFiles[] = {
+    {"orders-march.csv", "order,customer,amount\r\n100001,Baker & Sons,1250.00\r\n100002,Miller Ltd,310.40\r\n"},
+    {"picked orders.txt", "Orders picked for the March report.\r\n"},
+};
+const SYSTEMTIME DroppedFilesWritten = {2024, 3, 0, 14, 9, 30, 0, 0};
+
+// The folder, made when it is not there; empty when none can be had.
+std::string MakeDropFolder()
+{
+    char documents[MAX_PATH] = "";
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        return std::string();
+    std::string folder = std::string(documents) + "\\TQ3220 demo";
+    bool made = CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    return made ? folder : std::string();
+}
+
+bool WriteDroppedFile(const std::string& path, const DroppedFile& file)
+{
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    FILETIME local, when;
+    bool done = WriteFile(handle, file.text, DWORD(strlen(file.text)), &written, nullptr) &&
+                SystemTimeToFileTime(&DroppedFilesWritten, &local) && LocalFileTimeToFileTime(&local, &when) &&
+                SetFileTime(handle, nullptr, nullptr, &when);
+    CloseHandle(handle);
+    return done;
+}
+
+// Both files dropped on the list as the shell drops them; they go again
+// once the picture is taken (the list keeps what it read at the drop).
 void ShowDroppedFiles()
 {
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string folderOfProgram = program;
-    folderOfProgram.erase(folderOfProgram.find_last_of('\\') + 1);
-    std::string names = std::string(program) + '\0' + folderOfProgram + "TQ3220.dll" + '\0';
+    std::string dropFolder = MakeDropFolder(), names;
+    if (dropFolder.empty()) {
+        ++failures;
+        return;
+    }
+    for (const DroppedFile& file : DroppedFiles) {
+        std::string path = dropFolder + "\\" + file.name;
+        if (!WriteDroppedFile(path, file))
+            ++failures;
+        names += path + '\0';
+    }
     if (HDROP drop = MakeDrop(names))
         PostMessageA(demo.picked, WM_DROPFILES, WPARAM(drop), 0);
     Pump();
     SetFocus(demo.table);
     Save("demo");
+    for (const DroppedFile& file : DroppedFiles)
+        DeleteFileA((dropFolder + "\\" + file.name).c_str());
+    RemoveDirectoryA(dropFolder.c_str());
 }
 
 bool OnFitProgress(int rowsDone, int endRow)
 {
     if (rowsDone < endRow / 10)
         return true;
-    Save("bestfit");
+    Save("demo-bestfit");
     return false;  // cancelled: a scan of all rows takes half a minute
 }
 

@@ -4,9 +4,16 @@
 // folder, and closes the example again. Fails when an example shows no
 // window, draws nothing or does not close.
 //
+// The headings of every example must have the table's frame along the
+// table. With --align it checks by pixels that headings fitted to a table
+// line up with its columns and rows, in every frame combination the guide
+// names and in the guide's dialog template.
+//
 // With --demo it runs the demo's snapshot mode into the same folder instead
 // and checks its pictures: every one written, readable, showing content, and
-// each state different from the one before.
+// each state different from the one before; and that a copy of the demo in
+// another folder takes the same picture of its dropped files.
+#include "alignment.h"
 #include "png_writer.h"
 
 #include <windows.h>
@@ -84,6 +91,7 @@ static bool Shoot(const std::string& name, const std::string& imageFolder)
         shot = HasContent(picture) && WritePng(picture, imageFolder + "\\" + name + ".png");
         if (!shot)
             std::fprintf(stderr, "%s: the window shows nothing\n", name.c_str());
+        shot &= HeadingsFramedLikeTheTable(window, name);
         PostMessageA(window, WM_CLOSE, 0, 0);
     } else {
         std::fprintf(stderr, "%s: no window appeared\n", name.c_str());
@@ -116,7 +124,8 @@ static bool Run(std::string commandLine, DWORD timeoutMs, DWORD* exitCode)
 }
 
 // The states the demo's snapshot mode saves, in its order (demo/snapshot.cpp).
-static const char* const DemoPictures[] = {"plain", "headings3d", "editing", "dragging", "demo", "bestfit"};
+static const char* const DemoPictures[] = {"demo-plain", "demo-headings3d", "demo-editing", "demo-dragging", "demo",
+                                           "demo-bestfit"};
 constexpr size_t FewestColours = 8;  // a table with text, lines, marks and highlight has many more
 
 static size_t ColourCount(const Picture& picture)
@@ -154,6 +163,41 @@ static bool ShootDemo(const std::string& imageFolder)
     return good;
 }
 
+// The picture of the dropped files, taken again by a copy of the demo in a
+// folder of another name and length, must not change: no picture shows where
+// the program lives, which on the machine that builds the SDK is its build
+// folder.
+static bool ShowsNoProgramFolder(const std::string& imageFolder)
+{
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    const std::string elsewhere = std::string(temp) + "TQ3220 demo, moved elsewhere";
+    const std::string picture = elsewhere + "\\demo.png";
+    const char* const files[] = {"tq3220_demo.exe", "TQ3220.dll"};
+    CreateDirectoryA(elsewhere.c_str(), nullptr);
+    bool copied = true;
+    for (const char* file : files)
+        copied = CopyFileA((ProgramFolder() + "\\" + file).c_str(), (elsewhere + "\\" + file).c_str(), FALSE) && copied;
+    DWORD exitCode = 1;
+    bool ran = copied && Run("\"" + elsewhere + "\\tq3220_demo.exe\" --snapshot \"" + picture + "\"", 60000, &exitCode) &&
+               exitCode == 0;
+    Picture moved = ReadPng(picture);
+    Picture original = ReadPng(imageFolder + "\\demo.png");
+    for (const char* file : files)
+        DeleteFileA((elsewhere + "\\" + file).c_str());
+    DeleteFileA(picture.c_str());
+    RemoveDirectoryA(elsewhere.c_str());
+    if (!ran) {
+        std::fprintf(stderr, "demo: the copy in %s took no picture (exit code %lu)\n", elsewhere.c_str(), exitCode);
+        return false;
+    }
+    if (moved.width != original.width || moved.height != original.height || moved.pixels != original.pixels) {
+        std::fprintf(stderr, "demo: demo.png changes with the program's folder\n");
+        return false;
+    }
+    return true;
+}
+
 int main(int count, char** names)
 {
     std::string images = Folder(ProgramFolder()) + "\\docs";
@@ -161,7 +205,9 @@ int main(int count, char** names)
     images += "\\images";
     CreateDirectoryA(images.c_str(), nullptr);
     if (count == 2 && std::strcmp(names[1], "--demo") == 0)
-        return ShootDemo(images) ? 0 : 1;
+        return ShootDemo(images) && ShowsNoProgramFolder(images) ? 0 : 1;
+    if (count == 2 && std::strcmp(names[1], "--align") == 0)
+        return CheckHeadingAlignment() ? 0 : 1;
     int failures = 0;
     for (int i = 1; i < count; ++i)
         failures += !Shoot(names[i], images);

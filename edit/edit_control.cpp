@@ -2,7 +2,6 @@
 // through the mask engine. It reports focus, changes and exit keys to its
 // parent in WM_COMMAND and leaves what happens next to the parent.
 #include "edit_control.h"
-#include "../access/accessible.h"
 
 #include <cstring>
 
@@ -21,6 +20,8 @@ const char DefaultMask[] = "aaaaaaaaaa";
 RecordLookup editLookup;
 int lastMouseX;
 int dragging;
+
+EditObjectAnswer answerObject = nullptr;
 
 EditState* LookUpEdit(HWND window)
 {
@@ -360,6 +361,13 @@ LRESULT OnMouseActivate(EditState* edit)
     return MA_ACTIVATEANDEAT;
 }
 
+LRESULT OnGetObject(EditState* edit, WPARAM wParam, LPARAM lParam)
+{
+    if (!answerObject)
+        return DefWindowProcA(edit->window, WM_GETOBJECT, wParam, lParam);
+    return answerObject(edit->window, wParam, lParam);
+}
+
 LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -395,12 +403,17 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
     case WM_LBUTTONDOWN:   return OnLeftButtonDown(edit);
     case WM_LBUTTONUP:     return OnLeftButtonUp(edit);
     case WM_MOUSEACTIVATE: return OnMouseActivate(edit);
-    case WM_GETOBJECT:     return AnswerEditObject(window, wParam, lParam);
+    case WM_GETOBJECT:     return OnGetObject(edit, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
+
+void SetEditObjectAnswer(EditObjectAnswer answer)
+{
+    answerObject = answer;
+}
 
 LRESULT CALLBACK EditControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

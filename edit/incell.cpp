@@ -3,13 +3,13 @@
 // focus. The table never starts, moves or ends an edit by itself: the
 // application does, answering the edit's reports that the table passes on.
 #include "incell.h"
-#include "../access/accessible.h"
 
 #include <cctype>
 #include <string>
 
 #include "../table/lookup.h"
 #include "../table/notify.h"
+#include "../table/readers.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
         ShowWindow(table->editWindow, SW_HIDE);
         ValidateTable(table);
         if (ReportEditEnd(table))
-            RaiseEditEndEvents(table, table->editRow, table->editColumn);
+            Readers().editEnded(table, table->editRow, table->editColumn);
         return 1;
     case TEN_CHANGE:
         notification = TBN_EDITCHANGE;

@@ -1,13 +1,27 @@
 // Library entry, class registration and the style dispatch of MainTableProc.
 #include "tq3220.h"
 #include "../table/state.h"
+#include "../table/cache.h"
+#include "../table/notify.h"
 #include "../edit/edit_control.h"
 #include "../heading/heading_state.h"
+#include "../access/accessible.h"
+
+// The layers above the controls (the cache over the parent's answers, the
+// screen readers over tables, headings and edits) reach them only through
+// handlers, registered here before any window of the library exists.
+static void ConnectLayers()
+{
+    SetCellRequestHandler(CacheGetCell);
+    ConnectReaders();
+}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
+        ConnectLayers();
+    }
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The column heading: one cell per visible column of the linked table, at the
 // table's x positions, with captions from the table's parent; clicks on the
 // cells; and resizing a column by dragging its right border.
+#include "column.h"
 #include "borders.h"
 #include "strip.h"
 #include "../table/draw.h"
@@ -46,11 +47,16 @@ struct StripLayout {
     int height;
     int clientRight;
     int textY;
-    int top;     // the text area, inset in the 3D look so that the frame fits round it
-    int bottom;
+    CaptionBand band;
 };
 
 }  // namespace
+
+CaptionBand ColumnCaptionBand(HeadingState* heading)
+{
+    int inset = heading->look3D ? heading->frameWidth : 0;
+    return {inset, ClientRect(heading).bottom - inset};
+}
 
 static StripLayout LayOutStrip(HeadingState* heading)
 {
@@ -59,9 +65,7 @@ static StripLayout LayOutStrip(HeadingState* heading)
     layout.height = client.bottom;
     layout.clientRight = client.right;
     layout.textY = (client.bottom - heading->fontHeight) / 2;
-    int inset = heading->look3D ? heading->frameWidth : 0;
-    layout.top = inset;
-    layout.bottom = client.bottom - inset;
+    layout.band = ColumnCaptionBand(heading);
     return layout;
 }
 
@@ -145,7 +149,7 @@ static bool PaintColumnCells(HeadingState* heading, HDC dc, const StripLayout& l
         record->param1 = 0;
         record->column = c;
         record->row = 0;
-        if (!AskForHeadingCell(heading, dc, {left, layout.top, right, layout.bottom})) {
+        if (!AskForHeadingCell(heading, dc, {left, layout.band.top, right, layout.band.bottom})) {
             if (RecordDead(heading))
                 return false;
             break;  // the table is gone: the rest shows the background

@@ -90,7 +90,9 @@ static bool RepaintAllRows(HeadingState* heading, HDC dc, const RECT& client)
 }
 
 // The table scrolled by exactly one row and painted without invalidating:
-// the picture moves by one row and only the row that came into view is drawn.
+// the picture moves by one row and only the rows that came into view are
+// drawn: at the bottom, the last whole row and, in a heading sized without
+// snapping to whole rows, the part of the row below it.
 static bool ShiftByOneRow(HeadingState* heading, HDC dc, RECT client)
 {
     TableState* table = heading->table;
@@ -99,11 +101,15 @@ static bool ShiftByOneRow(HeadingState* heading, HDC dc, RECT client)
         ScrollDC(dc, 0, height, &client, &client, nullptr, nullptr);
         return PaintRowCell(heading, dc, table->topRow, {client.left, 0, client.right, height});
     }
-    if (heading->paintedTopRow < table->topRow && table->visibleRows > 0) {
+    if (heading->paintedTopRow < table->topRow) {
         ScrollDC(dc, 0, -height, &client, &client, nullptr, nullptr);
-        int slot = table->visibleRows - 1;
-        return PaintRowCell(heading, dc, SaturatingSum(table->topRow, slot),
-                            {client.left, slot * height, client.right, (slot + 1) * height});
+        SlotSpan uncovered = SlotsMeeting(client.bottom - height, client.bottom, height);
+        for (int slot = uncovered.first; slot <= uncovered.last; ++slot) {
+            // Read afresh for every cell: the parent may change the table meanwhile.
+            int row = SaturatingSum(heading->table->topRow, slot);
+            if (!PaintRowCell(heading, dc, row, {client.left, slot * height, client.right, (slot + 1) * height}))
+                return false;
+        }
     }
     return true;
 }

@@ -1,8 +1,14 @@
 // The parts both heading strips share.
 #include "strip.h"
-#include "../access/accessible.h"
 #include "../table/draw.h"
 #include "../table/notify.h"
+
+static HeadingObjectAnswer answerObject = nullptr;
+
+void SetHeadingObjectAnswer(HeadingObjectAnswer answer)
+{
+    answerObject = answer;
+}
 
 static TEXTMETRICA MeasureHeadingFont(HeadingState* heading)
 {
@@ -109,6 +115,13 @@ static LRESULT OnHeadingNcDestroy(HeadingState* heading, RecordLookup& lookup, H
     return 0;
 }
 
+static LRESULT OnHeadingGetObject(HeadingState* heading, WPARAM wParam, LPARAM lParam)
+{
+    if (!answerObject)
+        return DefWindowProcA(heading->window, WM_GETOBJECT, wParam, lParam);
+    return answerObject(heading, wParam, lParam);
+}
+
 LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT message, WPARAM wParam,
                              LPARAM lParam)
 {
@@ -124,7 +137,7 @@ LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT m
     case TBM_SETBKCOLOR:      return Store(heading->backColor, COLORREF(lParam));
     case TBM_SETTEXTCOLOR:    return Store(heading->textColor, COLORREF(lParam));
     case WM_NCDESTROY:        return OnHeadingNcDestroy(heading, lookup, window);
-    case WM_GETOBJECT:        return AnswerHeadingObject(heading, wParam, lParam);
+    case WM_GETOBJECT:        return OnHeadingGetObject(heading, wParam, lParam);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

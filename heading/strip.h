@@ -18,6 +18,12 @@ LRESULT RunHeadingProc(RecordLookup& lookup, HeadingRoute route, HWND window, UI
 LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT message, WPARAM wParam,
                              LPARAM lParam);
 
+// Screen readers ask a heading for its object with WM_GETOBJECT; the layer
+// that serves them registers its answer at library start-up. Until then a
+// heading answers as a plain window.
+using HeadingObjectAnswer = LRESULT (*)(HeadingState* heading, WPARAM wParam, LPARAM lParam);
+void SetHeadingObjectAnswer(HeadingObjectAnswer answer);
+
 // The linked table, or null when the heading is not linked or its table has
 // been destroyed since (then the link is dropped).
 TableState* LinkedTable(HeadingState* heading);

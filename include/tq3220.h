@@ -6,27 +6,22 @@
  * notification window (by default its parent) for every cell through
  * WM_COMMAND notifications that point at one shared CellRecord.
  *
- * Plain C, usable from C and C++.
+ * Plain C: compiles as C89 to C17 and as C++98 to C++20. Resource scripts may
+ * include it for the constants (the declarations are left out under
+ * RC_INVOKED).
  */
 #ifndef TQ3220_H
 #define TQ3220_H
 
+/* The version of this header and of the TQ3220.dll it came with; the DLL's
+ * version resource and image version and the CMake package carry the same
+ * numbers. TQ3220_VERSION is one number to compare: 10203 for 1.2.3. */
+#define TQ3220_VERSION_MAJOR  1
+#define TQ3220_VERSION_MINOR  0
+#define TQ3220_VERSION_PATCH  0
+#define TQ3220_VERSION        (TQ3220_VERSION_MAJOR * 10000 + TQ3220_VERSION_MINOR * 100 + TQ3220_VERSION_PATCH)
+
 #include <windows.h>
-#include <stddef.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-#if defined(__cplusplus)
-#define TQ_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-#define TQ_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
-#else
-#define TQ_STATIC_ASSERT_JOIN2(a, b) a##b
-#define TQ_STATIC_ASSERT_JOIN(a, b) TQ_STATIC_ASSERT_JOIN2(a, b)
-#define TQ_STATIC_ASSERT(cond, msg) typedef char TQ_STATIC_ASSERT_JOIN(tq_assert_, __LINE__)[(cond) ? 1 : -1]
-#endif
 
 /* Window classes */
 #define TQ3220_CLASS      "VORTQ3220"
@@ -198,6 +193,35 @@ extern "C" {
 #define TES_WANTTAB        0x0200
 #define TES_SELECTONFOCUS  0x0400
 
+#ifndef RC_INVOKED
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Functions are imported from TQ3220.dll; the library's own build defines
+ * TQ3220_API empty. */
+#ifndef TQ3220_API
+#define TQ3220_API DECLSPEC_IMPORT
+#endif
+
+/* TQ3220_LAYOUT(condition) checks a record's layout when the header is
+ * compiled: with the language's static assertion where it has one (C11, and
+ * C++11 or Microsoft's compiler from Visual C++ 2010 on, whose __cplusplus
+ * stays 199711L without /Zc:__cplusplus), elsewhere with an array type whose
+ * size turns negative when the condition fails. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
+#define TQ3220_LAYOUT(condition) static_assert(condition, "TQ3220 record layout: " #condition)
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define TQ3220_LAYOUT(condition) _Static_assert(condition, "TQ3220 record layout: " #condition)
+#else
+#define TQ3220_LAYOUT_NAME(line) TQ3220_LAYOUT_JOIN(tq3220_layout_, line)
+#define TQ3220_LAYOUT_JOIN(prefix, line) prefix##line
+#define TQ3220_LAYOUT(condition) typedef char TQ3220_LAYOUT_NAME(__LINE__)[(condition) ? 1 : -1]
+#endif
+
 /*
  * The one notification record of the process. Its address comes from
  * TBM_GETCELLRECORD; its contents are valid only during a notification.
@@ -225,43 +249,43 @@ typedef struct CellRecord {
     char textBuffer[1028];
 } CellRecord;
 
-TQ_STATIC_ASSERT(offsetof(CellRecord, code) == 0, "CellRecord layout");
+TQ3220_LAYOUT(offsetof(CellRecord, code) == 0);
 #if defined(_WIN64)
-TQ_STATIC_ASSERT(offsetof(CellRecord, param1) == 8, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, param2) == 16, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, column) == 24, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, row) == 28, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, textColor) == 32, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, backColor) == 36, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, alignment) == 40, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, text) == 48, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, flags) == 56, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, bitmap) == 64, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, ownerDrawn) == 72, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hdc) == 80, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, rect) == 88, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hitX) == 104, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hitY) == 108, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, textBuffer) == 112, "CellRecord layout");
-TQ_STATIC_ASSERT(sizeof(CellRecord) == 1144, "CellRecord layout");
+TQ3220_LAYOUT(offsetof(CellRecord, param1) == 8);
+TQ3220_LAYOUT(offsetof(CellRecord, param2) == 16);
+TQ3220_LAYOUT(offsetof(CellRecord, column) == 24);
+TQ3220_LAYOUT(offsetof(CellRecord, row) == 28);
+TQ3220_LAYOUT(offsetof(CellRecord, textColor) == 32);
+TQ3220_LAYOUT(offsetof(CellRecord, backColor) == 36);
+TQ3220_LAYOUT(offsetof(CellRecord, alignment) == 40);
+TQ3220_LAYOUT(offsetof(CellRecord, text) == 48);
+TQ3220_LAYOUT(offsetof(CellRecord, flags) == 56);
+TQ3220_LAYOUT(offsetof(CellRecord, bitmap) == 64);
+TQ3220_LAYOUT(offsetof(CellRecord, ownerDrawn) == 72);
+TQ3220_LAYOUT(offsetof(CellRecord, hdc) == 80);
+TQ3220_LAYOUT(offsetof(CellRecord, rect) == 88);
+TQ3220_LAYOUT(offsetof(CellRecord, hitX) == 104);
+TQ3220_LAYOUT(offsetof(CellRecord, hitY) == 108);
+TQ3220_LAYOUT(offsetof(CellRecord, textBuffer) == 112);
+TQ3220_LAYOUT(sizeof(CellRecord) == 1144);
 #else
-TQ_STATIC_ASSERT(offsetof(CellRecord, param1) == 4, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, param2) == 8, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, column) == 12, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, row) == 16, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, textColor) == 20, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, backColor) == 24, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, alignment) == 28, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, text) == 32, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, flags) == 36, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, bitmap) == 40, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, ownerDrawn) == 44, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hdc) == 48, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, rect) == 52, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hitX) == 68, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, hitY) == 72, "CellRecord layout");
-TQ_STATIC_ASSERT(offsetof(CellRecord, textBuffer) == 76, "CellRecord layout");
-TQ_STATIC_ASSERT(sizeof(CellRecord) == 1104, "CellRecord layout");
+TQ3220_LAYOUT(offsetof(CellRecord, param1) == 4);
+TQ3220_LAYOUT(offsetof(CellRecord, param2) == 8);
+TQ3220_LAYOUT(offsetof(CellRecord, column) == 12);
+TQ3220_LAYOUT(offsetof(CellRecord, row) == 16);
+TQ3220_LAYOUT(offsetof(CellRecord, textColor) == 20);
+TQ3220_LAYOUT(offsetof(CellRecord, backColor) == 24);
+TQ3220_LAYOUT(offsetof(CellRecord, alignment) == 28);
+TQ3220_LAYOUT(offsetof(CellRecord, text) == 32);
+TQ3220_LAYOUT(offsetof(CellRecord, flags) == 36);
+TQ3220_LAYOUT(offsetof(CellRecord, bitmap) == 40);
+TQ3220_LAYOUT(offsetof(CellRecord, ownerDrawn) == 44);
+TQ3220_LAYOUT(offsetof(CellRecord, hdc) == 48);
+TQ3220_LAYOUT(offsetof(CellRecord, rect) == 52);
+TQ3220_LAYOUT(offsetof(CellRecord, hitX) == 68);
+TQ3220_LAYOUT(offsetof(CellRecord, hitY) == 72);
+TQ3220_LAYOUT(offsetof(CellRecord, textBuffer) == 76);
+TQ3220_LAYOUT(sizeof(CellRecord) == 1104);
 #endif
 
 /* Filled by TBM_GETCELLRECT, in the table's client coordinates. Seven ints
@@ -276,14 +300,14 @@ typedef struct CellGeometry {
     int visibility;  /* 1 wholly left of the right edge, 2 reaches beyond it, 0 row not shown */
 } CellGeometry;
 
-TQ_STATIC_ASSERT(offsetof(CellGeometry, column) == 0, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, row) == 4, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, left) == 8, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, top) == 12, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, right) == 16, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, bottom) == 20, "CellGeometry layout");
-TQ_STATIC_ASSERT(offsetof(CellGeometry, visibility) == 24, "CellGeometry layout");
-TQ_STATIC_ASSERT(sizeof(CellGeometry) == 28, "CellGeometry layout");
+TQ3220_LAYOUT(offsetof(CellGeometry, column) == 0);
+TQ3220_LAYOUT(offsetof(CellGeometry, row) == 4);
+TQ3220_LAYOUT(offsetof(CellGeometry, left) == 8);
+TQ3220_LAYOUT(offsetof(CellGeometry, top) == 12);
+TQ3220_LAYOUT(offsetof(CellGeometry, right) == 16);
+TQ3220_LAYOUT(offsetof(CellGeometry, bottom) == 20);
+TQ3220_LAYOUT(offsetof(CellGeometry, visibility) == 24);
+TQ3220_LAYOUT(sizeof(CellGeometry) == 28);
 
 /* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table:
  * two addresses, 32 bits each on x86 and 64 on x64. */
@@ -292,25 +316,25 @@ typedef struct HeadingLink {
     CellRecord* cellRecord;
 } HeadingLink;
 
-TQ_STATIC_ASSERT(offsetof(HeadingLink, tableState) == 0, "HeadingLink layout");
+TQ3220_LAYOUT(offsetof(HeadingLink, tableState) == 0);
 #if defined(_WIN64)
-TQ_STATIC_ASSERT(offsetof(HeadingLink, cellRecord) == 8, "HeadingLink layout");
-TQ_STATIC_ASSERT(sizeof(HeadingLink) == 16, "HeadingLink layout");
+TQ3220_LAYOUT(offsetof(HeadingLink, cellRecord) == 8);
+TQ3220_LAYOUT(sizeof(HeadingLink) == 16);
 #else
-TQ_STATIC_ASSERT(offsetof(HeadingLink, cellRecord) == 4, "HeadingLink layout");
-TQ_STATIC_ASSERT(sizeof(HeadingLink) == 8, "HeadingLink layout");
+TQ3220_LAYOUT(offsetof(HeadingLink, cellRecord) == 4);
+TQ3220_LAYOUT(sizeof(HeadingLink) == 8);
 #endif
 
 /* Exported functions (the standard calling convention on x86; x64 has only one) */
-LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-int WINAPI TB_InitTable(HINSTANCE instance);
+TQ3220_API LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+TQ3220_API int WINAPI TB_InitTable(HINSTANCE instance);
 
 /* Layout functions. Each returns 0 and does nothing when the window is not a table. */
 
 /* Attaches the headings (0 = none), enables column resizing, sets the row
  * spacing, the column and row counts and, when widths is not null, the width
  * of each column; then redraws. */
-int WINAPI TB_SetupTable(HWND table, HWND columnHeading, HWND rowHeading, int rows, int columns,
+TQ3220_API int WINAPI TB_SetupTable(HWND table, HWND columnHeading, HWND rowHeading, int rows, int columns,
                          const int* widths, int rowSpacing, int allowColumnResize);
 
 /* Called by TB_BestFit after each measured row; answers 1 to cancel (nothing
@@ -321,24 +345,24 @@ typedef int (CALLBACK *BestFitProgressProc)(int rowsDone, int endRow);
  * box and one for a bitmap) + margin + 2. rowsToScan 0 measures every row,
  * otherwise that many rows from the top row. progress may be null. 1 when
  * the widths were applied; 0 for an empty table or a cancelled scan. */
-int WINAPI TB_BestFit(HWND table, int margin, int rowsToScan, BestFitProgressProc progress);
+TQ3220_API int WINAPI TB_BestFit(HWND table, int margin, int rowsToScan, BestFitProgressProc progress);
 
 /* Scales the widths of the first count columns (0 = all, at most 200) to
  * fill the client width. 0, changing nothing, when the table has no columns,
  * count is negative or above 200, or the columns' widths sum to 0 or cannot
  * take the remaining pixels. */
-int WINAPI TB_FitToWindow(HWND table, int count);
+TQ3220_API int WINAPI TB_FitToWindow(HWND table, int count);
 
 /* Moves the column heading (which 0) above or the row heading (which 1)
  * left of the table, gap pixels away, its client area as wide (high) as the
  * table's. 1 also when that heading is not attached. */
-int WINAPI TB_FitHeadingToTable(HWND table, int which, int gap);
+TQ3220_API int WINAPI TB_FitHeadingToTable(HWND table, int which, int gap);
 
 /* Invalidates the table and its headings; they repaint with the next WM_PAINT. */
-int WINAPI TB_RedrawTable(HWND table);
+TQ3220_API int WINAPI TB_RedrawTable(HWND table);
 
 /* For a TBN_GETCELL handler: sets the record's alignment and colours. 0 for a null record. */
-int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor);
+TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor);
 
 /*
  * Formatting. Both write into the caller's buffer and return 1.
@@ -368,8 +392,8 @@ int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, 
  * 1 on, 0 no memory (or not a table), -1 already on. Cached texts longer than
  * 255 characters come back empty. TB_RefreshCache empties it; always 1.
  */
-int WINAPI TB_StartCache(HWND table, int kilobytes);
-int WINAPI TB_RefreshCache(HWND table);
+TQ3220_API int WINAPI TB_StartCache(HWND table, int kilobytes);
+TQ3220_API int WINAPI TB_RefreshCache(HWND table);
 
 /*
  * Drag and drop. Call TB_DragStart while the left button is down over the
@@ -385,10 +409,10 @@ int WINAPI TB_RefreshCache(HWND table);
  * a table are reported the same way: param1 = the number of files, param2 =
  * their names, text = the first name; both valid only during TBN_DROP.
  */
-int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
+TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
 
-int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
-int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+TQ3220_API int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
+TQ3220_API int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
 /* In-cell editing. Each returns 0 and does nothing when the window is not a table. */
 
 /* Places the table's edit over a cell and gives it the focus: a running edit
@@ -397,15 +421,15 @@ int WINAPI TB_DateToString(char* destination, int day, int month, int year, cons
  * the parent for the cell's text with TBN_GETCELL. A printable first
  * character is typed into the edit once the start is done. 1 when the edit
  * started; 0 when the cell is not shown or the table has no current cell. */
-int WINAPI TB_StartEditEx(HWND table, const char* text, const char* mask, const char* prompt,
+TQ3220_API int WINAPI TB_StartEditEx(HWND table, const char* text, const char* mask, const char* prompt,
                           int firstCharacter, int column, int row);
 
 /* TB_StartEditEx on the current cell. */
-int WINAPI TB_StartEdit(HWND table, const char* text, const char* mask, const char* prompt, int firstCharacter);
+TQ3220_API int WINAPI TB_StartEdit(HWND table, const char* text, const char* mask, const char* prompt, int firstCharacter);
 
 /* Ends a running edit: the edit hides, the table takes the focus and the
  * parent hears TBN_EDITEND with the text. 1 for every table. */
-int WINAPI TB_EndEdit(HWND table);
+TQ3220_API int WINAPI TB_EndEdit(HWND table);
 
 /* Replaces the table's edit by a new window of the class (after ending a
  * running edit). The class must answer WM_SETFONT, WM_SETTEXT and WM_GETTEXT
@@ -413,10 +437,10 @@ int WINAPI TB_EndEdit(HWND table);
  * 0, after the message box "New Edit Class Not Found!", when no window of
  * the class could be made: the table then has no edit until a later call
  * succeeds. */
-int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD style);
+TQ3220_API int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD style);
 
 /* TB_SetEditClassEx with the style WS_CHILD | TES_WANTRETURN | TES_WANTTAB. */
-int WINAPI TB_SetEditClass(HWND table, const char* className);
+TQ3220_API int WINAPI TB_SetEditClass(HWND table, const char* className);
 
 /*
  * Copying cells to the clipboard as text.
@@ -470,11 +494,13 @@ int WINAPI TB_SetEditClass(HWND table, const char* className);
 #define TBC_NOCLIPBOARD   (-3)
 #define TBC_MAXTEXT       0x1000000  /* 16 MiB */
 
-int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow,
+TQ3220_API int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow,
                         BestFitProgressProc progress);
 
 #ifdef __cplusplus
 }
 #endif
+
+#endif /* RC_INVOKED */
 
 #endif /* TQ3220_H */

@@ -38,6 +38,8 @@ static void ServeHit(CellRecord& record, const CacheHit& hit)
 
 bool CacheGetCell(CellRecord& record, TableState* table)
 {
+    if (!table->cacheOn)
+        return DeliverNotification(table, TBN_GETCELL);
     const int column = record.column;
     const int row = record.row;
     int slot = FindCacheSlot(ViewOf(table), column, row);

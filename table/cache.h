@@ -4,8 +4,10 @@
 
 #include "state.h"
 
-// Answers a TBN_GETCELL for a table whose cache is on: pre-fills the record
+// Answers every TBN_GETCELL a table sends (the library registers it as the
+// cell request handler). With the table's cache on it pre-fills the record
 // from the cache when it holds the cell (param2 1), always sends the request
-// to the parent, and stores the parent's answer when it did not hold the cell.
-// Gives whether the table is still alive after the notification.
+// to the parent, and stores the parent's answer when it did not hold the
+// cell; with it off the request goes to the parent as it is. Gives whether
+// the table is still alive after the notification.
 bool CacheGetCell(CellRecord& record, TableState* table);

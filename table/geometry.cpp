@@ -59,6 +59,15 @@ int WholeRows(int height, int rowHeight)
     return height - height % rowHeight;
 }
 
+SlotSpan SlotsMeeting(int top, int bottom, int rowHeight)
+{
+    if (top < 0)
+        top = 0;
+    if (bottom <= top)
+        return {0, -1};
+    return {top / rowHeight, (bottom - 1) / rowHeight};
+}
+
 int MouseCoordinate(unsigned word)
 {
     return word > 32000 ? -1 : int(word);
@@ -119,4 +128,12 @@ int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientW
     while (sum > clientWidth && leftColumn < column)
         sum -= widths[leftColumn++];
     return leftColumn;
+}
+
+WheelTurn TurnWheel(int rest, int delta, int perNotch)
+{
+    constexpr int Notch = 120;
+    bool otherWay = (rest < 0 && delta > 0) || (rest > 0 && delta < 0);
+    long long turned = (otherWay ? 0 : rest) + (long long)delta * perNotch;
+    return {HeldSum(turned / Notch), int(turned % Notch)};
 }

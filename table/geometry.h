@@ -31,6 +31,15 @@ int MaxLeftColumn(const int* widths, int count, int clientWidth);
 // Largest multiple of rowHeight not above height (rowHeight at least 1).
 int WholeRows(int height, int rowHeight);
 
+// The row slots of a view (slot k covers y = k * rowHeight up to the next
+// slot) that meet the pixel rows top .. bottom - 1, none above y 0; first is
+// past last when no slot does.
+struct SlotSpan {
+    int first;
+    int last;
+};
+SlotSpan SlotsMeeting(int top, int bottom, int rowHeight);
+
 // A mouse coordinate from one 16-bit word of a mouse message's lParam.
 // Points left of or above the window arrive during capture as large
 // unsigned values; anything above 32000 reads as -1.
@@ -76,3 +85,14 @@ int TopRowForThumb(int position, int maxTopRow);
 // itself when it lies to the left; else leftColumn advanced until the
 // columns from it to column fit into clientWidth or it reaches column.
 int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth);
+
+// A turn of the mouse wheel as whole steps. delta is the turn in 120ths of a
+// notch, perNotch the steps a whole notch makes; rest is what the turns
+// before left over, in 120ths of a step. High-resolution wheels turn in
+// small deltas, which add up until they make a step; a turn the other way
+// drops what was left. Steps count in the direction of delta.
+struct WheelTurn {
+    int steps;
+    int rest;
+};
+WheelTurn TurnWheel(int rest, int delta, int perNotch);

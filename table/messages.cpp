@@ -4,6 +4,8 @@
 #include "notify.h"
 #include "scrollbars.h"
 
+#include <algorithm>
+
 static void UpdateVerticalScroll(TableState* table)
 {
     UpdateVerticalScrollRange(table);
@@ -231,23 +233,35 @@ LRESULT GetCellRect(TableState* table, CellGeometry* geometry)
         geometry->visibility = 0;
         return 0;
     }
-    geometry->top = (row - table->topRow) * table->rowHeight;
-    geometry->bottom = SaturatingSum(geometry->top, table->rowHeight);
-    // Widths in characters can add up to more than an int holds: such a
-    // column starts at the largest int, far right of the client area.
-    int left = 1;
-    for (int c = table->leftColumn; c < column; ++c)
-        left = SaturatingSum(left, ColumnWidth(table, c));
     // A column scrolled off to the left is reported where the first visible one is.
-    int width = column < table->leftColumn ? ColumnWidth(table, table->leftColumn) : ColumnWidth(table, column);
-    geometry->left = left;
-    geometry->right = SaturatingSum(left, width - 1);
+    RECT cell = CellClientRect(table, row, std::max(column, table->leftColumn));
+    geometry->left = cell.left;
+    geometry->top = cell.top;
+    geometry->right = cell.right;
+    geometry->bottom = cell.bottom;
     int right = ClientRight(table);
     if (geometry->left < right)
         geometry->visibility = 2;
     if (geometry->right < right)
         geometry->visibility = 1;
     return 0;
+}
+
+RECT CellClientRect(const TableState* table, int row, int column)
+{
+    // Widths in characters can add up to more than an int holds: such a
+    // column starts at the largest int, far right of the client area.
+    long long left = 1;
+    for (int c = table->leftColumn; c < column; ++c)
+        left += ColumnWidth(table, c);
+    for (int c = column; c < table->leftColumn; ++c)
+        left -= ColumnWidth(table, c);
+    RECT cell;
+    cell.left = HeldSum(left);
+    cell.right = SaturatingSum(cell.left, ColumnWidth(table, column) - 1);
+    cell.top = HeldSum(((long long)row - table->topRow) * table->rowHeight);
+    cell.bottom = SaturatingSum(cell.top, table->rowHeight);
+    return cell;
 }
 
 LRESULT GetTextWidth(TableState* table, const char* text)

@@ -16,6 +16,11 @@ LRESULT SetCurrentColumn(TableState* table, int column);
 LRESULT SetTopRow(TableState* table, int row);
 LRESULT HideCurrentRow(TableState* table);
 LRESULT GetCellRect(TableState* table, CellGeometry* geometry);
+// Where a cell lies in the client area: the rectangle TBM_GETCELLRECT gives
+// for a cell in view, between the column lines left and right of it (x = 1
+// for the left column). A cell out of view lies where the same arithmetic
+// puts it: left of leftColumn at negative x, above topRow at negative y.
+RECT CellClientRect(const TableState* table, int row, int column);
 LRESULT GetTextWidth(TableState* table, const char* text);
 LRESULT AttachHeading(TableState* table, WPARAM kind, HWND heading);
 LRESULT AnswerQuery(TableState* table, WPARAM query);

@@ -1,9 +1,15 @@
 // Notifications from a table to its parent, and the message hook.
 #include "notify.h"
-#include "cache.h"
 #include "lookup.h"
 
 CellRecord g_cellRecord;
+
+static CellRequestHandler cellRequestHandler = nullptr;
+
+void SetCellRequestHandler(CellRequestHandler handler)
+{
+    cellRequestHandler = handler;
+}
 
 int ModifierKeys()
 {
@@ -29,9 +35,8 @@ bool DeliverNotification(TableState* table, int code)
 bool SendNotification(TableState* table, int code)
 {
     g_cellRecord.code = code;
-    // While the cache is on, cell requests are answered through it.
-    if (code == TBN_GETCELL && table->cacheOn)
-        return CacheGetCell(g_cellRecord, table);
+    if (code == TBN_GETCELL && cellRequestHandler)
+        return cellRequestHandler(g_cellRecord, table);
     return DeliverNotification(table, code);
 }
 

@@ -15,6 +15,13 @@ int ModifierKeys();
 // sent for a table that is already dead.
 bool SendNotification(TableState* table, int code);
 
+// A layer above may stand between a table's cell requests and its parent:
+// once it registers a handler (at library start-up), every TBN_GETCELL that
+// SendNotification sends goes to the handler instead, which passes it on
+// with DeliverNotification and gives what that gave.
+using CellRequestHandler = bool (*)(CellRecord& record, TableState* table);
+void SetCellRequestHandler(CellRequestHandler handler);
+
 // Sends the record as it stands to the notification window, past the cache;
 // gives whether the table is still alive afterwards.
 bool DeliverNotification(TableState* table, int code);

@@ -1,12 +1,12 @@
 // Painting, and the change notifications that painting reports.
 #include "paint.h"
-#include "../access/accessible.h"
 #include "geometry.h"
 #include "draw.h"
 #include "../edit/incell.h"
 #include "grid.h"
 #include "lookup.h"
 #include "notify.h"
+#include "readers.h"
 
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
@@ -21,6 +21,9 @@ static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
 
 static void PaintEmpty(TableState* table)
 {
+    // Also a paint sent without invalidating fills everything: the parent may
+    // have emptied the table without invalidating it while it heard of a move.
+    InvalidateRect(table->window, nullptr, FALSE);
     PAINTSTRUCT paint;
     RECT client;
     HDC dc = BeginTablePaint(table, &paint, &client);
@@ -50,7 +53,7 @@ static bool ReportChanges(TableState* table)
     if (selectionChanged && !NotifyCell(table, TBN_SELCHANGED, table->currentRow, table->currentColumn))
         return false;
     // Screen readers hear of the move after the parent.
-    if (selectionChanged && !RaiseCurrentCellEvents(table))
+    if (selectionChanged && !Readers().currentCellMoved(table))
         return false;
     bool scrolled = false;
     if (table->topRow != table->paintedTopRow) {
@@ -63,7 +66,7 @@ static bool ReportChanges(TableState* table)
             return false;
         scrolled = true;
     }
-    return !scrolled || RaiseScrollEvent(table);
+    return !scrolled || Readers().scrolled(table);
 }
 
 static void ValidateOnly(TableState* table)
@@ -82,9 +85,12 @@ static void RememberPainted(TableState* table)
 }
 
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
-// the client area and are clipped away.
+// the client area and are clipped away. A row that does not exist is not
+// asked for, also when the parent removed it while it answered for another.
 static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column, GridPass& grid)
 {
+    if (row >= table->rowCount)
+        return true;
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
     return PaintRow(table, dc, slot, row, column, grid);
@@ -130,16 +136,27 @@ static void RepaintAll(TableState* table)
     EndPaint(table->window, &paint);
 }
 
+// The slots a shift down by one row paints anew: those that the bottom two
+// row heights of the client area meet, since the strip it moves leaves out the
+// bottom one. Below the whole rows of a table sized without snapping to them,
+// they take in the part of one more row that it shows.
+static SlotSpan SlotsBelowShiftedPicture(int clientBottom, int rowHeight)
+{
+    return SlotsMeeting(clientBottom - 2 * rowHeight, clientBottom, rowHeight);
+}
+
 // Without an update region the table has moved its current cell or scrolled by
 // one row. Shifting the picture is only right for one row of the same columns;
-// and a shift down onto the last row would leave that row shown twice, since
-// the vacated slot is not repainted there.
+// and a shift down is only right while every slot it paints anew holds a row:
+// a slot past the last row would keep the row moved out of it, where a full
+// repaint asks the parent for more rows.
 static bool CanShiftPicture(const TableState* table)
 {
     int shift = table->topRow - table->paintedTopRow;
     if (table->leftColumn != table->paintedLeftColumn || shift < -1 || shift > 1)
         return false;
-    return shift != 1 || SaturatingSum(table->topRow, table->visibleRows) <= table->rowCount;
+    int lastSlot = SlotsBelowShiftedPicture(table->clientRect.bottom, table->rowHeight).last;
+    return shift != 1 || SaturatingSum(table->topRow, lastSlot) < table->rowCount;
 }
 
 static void RepaintChangedRows(TableState* table)
@@ -166,9 +183,10 @@ static void RepaintChangedRows(TableState* table)
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
-        int bottomRow = table->topRow + table->visibleRows - 1;
-        if (PaintRowInView(table, dc, client, bottomRow, -1, grid))
-            PaintRowInView(table, dc, client, bottomRow - 1, -1, grid);
+        SlotSpan slots = SlotsBelowShiftedPicture(client.bottom, height);
+        for (int slot = slots.last; slot >= slots.first; --slot)
+            if (!PaintRowInView(table, dc, client, SaturatingSum(table->topRow, slot), -1, grid))
+                break;
     }
     if (!TableDead(table))
         grid.Flush();
@@ -186,14 +204,21 @@ static bool HasUpdateRegion(HWND window)
     return pending;
 }
 
+static bool IsEmpty(const TableState* table)
+{
+    return table->rowCount == 0 || table->columnCount == 0;
+}
+
 LRESULT OnPaint(TableState* table)
 {
-    if (table->rowCount == 0 || table->columnCount == 0) {
+    // The parent may remove every row or column while it hears of the changes;
+    // then, too, only the background is left to show.
+    if (!IsEmpty(table) && !ReportChanges(table))
+        return 0;
+    if (IsEmpty(table)) {
         PaintEmpty(table);
         return 0;
     }
-    if (!ReportChanges(table))
-        return 0;
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
     if (!table->redraw) {

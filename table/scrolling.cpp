@@ -70,7 +70,6 @@ static void KeepCurrentRowInView(TableState* table)
 
 static bool MoveCurrentRow(TableState* table, int action)
 {
-    int currentOnEntry = table->currentRow, topOnEntry = table->topRow;
     bool exists = true;
     switch (action) {
     case SB_LINEUP:   exists = MoveCurrentRowUp(table, 1, true); break;
@@ -80,13 +79,6 @@ static bool MoveCurrentRow(TableState* table, int action)
     }
     if (!exists)
         return false;
-    // Without rows there is no row to make current; the report above still
-    // told the parent, which may have added some.
-    if (table->rowCount == 0) {
-        table->currentRow = currentOnEntry;
-        table->topRow = topOnEntry;
-        return true;
-    }
     KeepCurrentRowInView(table);
     return true;
 }
@@ -166,12 +158,27 @@ static void RepaintAfterVerticalMove(TableState* table, int oldTop)
         PaintNow(table->window);
 }
 
+// Without rows after the move there is no row to make current or to show at
+// the top. A table that had none keeps its positions (the report of the move
+// still told the parent, which may have added some); one the parent emptied
+// while it handled the report has none left, as TBM_SETROWCOUNT with 0 leaves
+// it, whichever message emptied it.
+static void PlaceWithoutRows(TableState* table, bool hadRows, int oldCurrent, int oldTop)
+{
+    table->currentRow = hadRows ? -1 : oldCurrent;
+    table->topRow = hadRows ? -1 : oldTop;
+}
+
 void ScrollRows(TableState* table, int action, int position, int moveCurrent)
 {
-    int oldTop = table->topRow;
+    int oldTop = table->topRow, oldCurrent = table->currentRow;
+    bool hadRows = table->rowCount > 0;
     bool exists = moveCurrent ? MoveCurrentRow(table, action) : MoveTopRow(table, action, position);
-    if (exists)
-        RepaintAfterVerticalMove(table, oldTop);
+    if (!exists)
+        return;
+    if (table->rowCount == 0)
+        PlaceWithoutRows(table, hadRows, oldCurrent, oldTop);
+    RepaintAfterVerticalMove(table, oldTop);
 }
 
 // The left column limit of the view: where the remaining columns fit under

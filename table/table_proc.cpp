@@ -1,5 +1,4 @@
 // The table window procedure: finds the table's state and routes each message.
-#include "../access/accessible.h"
 #include "dragdrop.h"
 #include "draw.h"
 #include "copy.h"
@@ -12,7 +11,9 @@
 #include "notify.h"
 #include "options.h"
 #include "paint.h"
+#include "readers.h"
 #include "scrolling.h"
+#include "wheel.h"
 
 template <typename Field>
 static LRESULT Store(Field& field, Field value)
@@ -38,7 +39,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_DESTROY:           return OnDestroy(table);
     case WM_NCDESTROY:         return OnNcDestroy(table, window);
     case WM_PAINT:             return OnPaint(table);
-    case WM_GETOBJECT:         return AnswerTableObject(table, wParam, lParam);
+    case WM_GETOBJECT:         return Readers().answerObject(table, wParam, lParam);
     case TBM_REDRAWROW:        return RedrawRow(table, int(lParam), -1);
     case TBM_REDRAWCELL:       return RedrawRow(table, int(lParam), int(wParam));
     case TBM_DRAWRAISED:       return DrawTableFrame(table, HDC(wParam), reinterpret_cast<const RECT*>(lParam), true);
@@ -49,6 +50,8 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case WM_CHAR:              return OnChar(table, wParam, lParam);
     case WM_VSCROLL:           return OnVerticalScroll(table, wParam);
     case WM_HSCROLL:           return OnHorizontalScroll(table, wParam);
+    case WM_MOUSEWHEEL:        return OnMouseWheel(table, wParam, lParam);
+    case WM_MOUSEHWHEEL:       return OnMouseTilt(table, wParam, lParam);
 
     // Mouse
     case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);

@@ -3,11 +3,13 @@
 // places, and listens to the events of moves, scrolls and edits.
 #include "harness.h"
 #include "foreign_table.h"
+#include "pixels.h"
 #include "data.h"
 #include "demo.h"
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,20 +188,31 @@ protected:
         return table;
     }
 
-    // The rectangle a cell of a table at the top left has, on the screen.
-    static RECT ScreenCell(HWND table, int row, int column)
+    // The rectangle the table gives a cell in view, in its client area and
+    // on the screen.
+    static RECT ClientCell(HWND table, int row, int column)
     {
-        POINT origin = {0, 0};
-        ClientToScreen(table, &origin);
-        int height = int(Send(table, TBM_GETROWHEIGHT));
-        int top = origin.y + (row - int(Send(table, TBM_GETTOPROW))) * height;
-        return {origin.x + column * Width, top, origin.x + (column + 1) * Width, top + height};
+        CellGeometry cell = {};
+        cell.column = column;
+        cell.row = row;
+        Send(table, TBM_GETCELLRECT, 0, LPARAM(&cell));
+        return {cell.left, cell.top, cell.right, cell.bottom};
+    }
+    static RECT ScreenCell(HWND table, int row, int column) { return OnScreen(table, ClientCell(table, row, column)); }
+    static RECT OnScreen(HWND window, RECT client)
+    {
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        return client;
     }
 };
 
-bool SameRect(const RECT& a, const RECT& b)
+testing::AssertionResult SameRect(const RECT& a, const RECT& b)
 {
-    return EqualRect(&a, &b) != 0;
+    if (EqualRect(&a, &b))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "{" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
+                                       << "} is not {" << b.left << ", " << b.top << ", " << b.right << ", "
+                                       << b.bottom << "}";
 }
 
 TEST_F(AccessTest, TableIsATableOfRowsOfCellsNamedByTheParent)
@@ -313,8 +326,98 @@ TEST_F(AccessTest, HeadingsAreHeadersNamedByTheirCaptions)
     POINT origin = {0, 0};
     ClientToScreen(columns, &origin);
     RECT title = titles[2].Location();
-    EXPECT_EQ(title.left, origin.x + 2 * Width);
+    EXPECT_EQ(title.left, origin.x + 2 * Width + 1);
     EXPECT_EQ(title.right, origin.x + 3 * Width);
+}
+
+// A reader draws its focus box where the reader places an object: a cell
+// where the table places it, between the column lines on either side, and a
+// caption beside its row or above its column, in the band its heading paints
+// captions into.
+struct PlaceCase {
+    int topRow;
+    int leftColumn;
+    int row;
+    int column;
+    int emptyColumn;  // a column of width 0, or -1
+};
+
+class ReaderPlaces : public AccessTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ReaderPlaces, CellsAndCaptionsLieWhereTheTablePutsTheCell)
+{
+    const PlaceCase c = GetParam();
+    constexpr int Frame = 3;
+    HWND table = MakeGrid(40, 8, WS_CHILD | WS_VISIBLE | WS_HSCROLL);
+    HWND columns = MakeHeading(TBS_3D, 300, 24);
+    HWND rows = MakeHeading(TBS_ROWHEADING, 30, 200);
+    MoveWindow(columns, 30, 16, 300, 24, TRUE);
+    MoveWindow(rows, 0, 40, 30, 200, TRUE);
+    Send(columns, TBM_SETFRAMEWIDTH, Frame);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(columns));
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(rows));
+    host->answerCell = [](CellRecord& record) { record.text[0] = 0; };  // only the lines show
+    if (c.emptyColumn >= 0)
+        Send(table, TBM_SETCOLWIDTH, c.emptyColumn, 0);
+    Send(table, TBM_SETTOPROW, 0, c.topRow);
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, c.leftColumn));
+    ASSERT_EQ(State(table)->leftColumn, c.leftColumn);
+    Pump();
+
+    RECT cell = ClientCell(table, c.row, c.column);
+    cell.right = std::max(cell.right, cell.left);  // a column of width 0 is empty, not inverted
+    EXPECT_TRUE(SameRect(Object::OfWindow(table).Child(c.row + 1).Child(c.column + 1).Location(),
+                         OnScreen(table, cell)));
+    // The headings lie along the table: a caption takes its column's x in
+    // the column heading, its row's y in the row heading.
+    RECT band, strip;
+    GetClientRect(columns, &band);
+    GetClientRect(rows, &strip);
+    EXPECT_TRUE(SameRect(Object::OfWindow(columns).Child(c.column + 1).Location(),
+                         OnScreen(columns, {cell.left, Frame, cell.right, band.bottom - Frame})));
+    EXPECT_TRUE(SameRect(Object::OfWindow(rows).Child(c.row + 1).Location(),
+                         OnScreen(rows, {0, cell.top, strip.right, cell.bottom})));
+
+    // On the screen the rectangle stops short of the column line right of the
+    // cell, and of the one left of it where there is one.
+    if (cell.right > cell.left) {
+        Pixels shown(table);
+        int y = (cell.top + cell.bottom) / 2;
+        const COLORREF line = RGB(0, 0, 0);
+        EXPECT_EQ(shown.at(cell.right, y), line);
+        EXPECT_NE(shown.at(cell.right - 1, y), line);
+        EXPECT_NE(shown.at(cell.left, y), line);
+        if (c.column > c.leftColumn) {
+            EXPECT_EQ(shown.at(cell.left - 1, y), line);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderPlaces, testing::Values(
+    PlaceCase{0, 0, 0, 0, -1},   // the first cell: from x = 1, as the table reports it
+    PlaceCase{0, 0, 2, 3, -1},
+    PlaceCase{5, 2, 5, 2, -1},   // scrolled both ways: the first cell in view
+    PlaceCase{5, 2, 8, 4, -1},
+    PlaceCase{5, 1, 6, 2, 2}));  // a column of width 0
+
+// Out of view a cell lies where its row and column are, outside the client
+// area, and is off the screen: the table itself reports a column left of the
+// view at the first column's place, which would put a reader's box on
+// another cell.
+TEST_F(AccessTest, ACellOutOfViewLiesWhereItsRowAndColumnAre)
+{
+    HWND table = MakeGrid(40, 8, WS_CHILD | WS_VISIBLE | WS_HSCROLL);
+    Send(table, TBM_SETTOPROW, 0, 5);
+    Send(table, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2));
+    Pump();
+    Object object = Object::OfWindow(table);
+    RECT first = ScreenCell(table, 5, 2);
+    RECT left = first, above = first;
+    OffsetRect(&left, -2 * Width, 0);
+    OffsetRect(&above, 0, -3 * int(Send(table, TBM_GETROWHEIGHT)));
+    EXPECT_TRUE(SameRect(object.Child(6).Child(1).Location(), left));
+    EXPECT_TRUE(SameRect(object.Child(3).Child(3).Location(), above));
+    EXPECT_NE(object.Child(6).Child(1).State() & STATE_SYSTEM_OFFSCREEN, 0);
 }
 
 // A column strip attached as the row heading shows no row captions: rows

@@ -1,6 +1,9 @@
-// The DLL's export and import tables, read from the loaded image.
+// The DLL's headers, export and import tables, read from the loaded image,
+// and its version resource.
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "tq3220.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,11 +25,15 @@ const T* At(HMODULE module, DWORD rva)
     return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
 }
 
-const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int index)
+const IMAGE_OPTIONAL_HEADER& OptionalHeader(HMODULE module)
 {
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    auto* nt = At<IMAGE_NT_HEADERS>(module, dos->e_lfanew);
-    return nt->OptionalHeader.DataDirectory[index];
+    return At<IMAGE_NT_HEADERS>(module, dos->e_lfanew)->OptionalHeader;
+}
+
+const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int index)
+{
+    return OptionalHeader(module).DataDirectory[index];
 }
 
 std::map<std::string, int> ExportedOrdinals(HMODULE module)
@@ -65,6 +72,17 @@ bool ImportsFunction(HMODULE module, const std::string& function)
 }
 
 }  // namespace
+
+// The image version is the product's major and minor number; the DLL
+// belongs to windowed programs, as a Windows developer's linker makes it.
+TEST(Exports, ImageCarriesTheVersionAndTheWindowsSubsystem)
+{
+    ASSERT_NE(Library(), nullptr);
+    const IMAGE_OPTIONAL_HEADER& header = OptionalHeader(Library());
+    EXPECT_EQ(header.MajorImageVersion, TQ3220_VERSION_MAJOR);
+    EXPECT_EQ(header.MinorImageVersion, TQ3220_VERSION_MINOR);
+    EXPECT_EQ(header.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
 
 TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
 {
@@ -156,8 +174,10 @@ TEST(Exports, VersionResourceCarriesTheReleaseNumbers)
     EXPECT_EQ(fixed->dwProductVersionLS, low);
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_DLL));
 
-    EXPECT_EQ(VersionString(info, "FileVersion"), TQ3220_VERSION_TEXT);
-    EXPECT_EQ(VersionString(info, "ProductVersion"), TQ3220_VERSION_TEXT);
+    const std::string text = std::to_string(TQ3220_VERSION_MAJOR) + "." + std::to_string(TQ3220_VERSION_MINOR) +
+                             "." + std::to_string(TQ3220_VERSION_PATCH);
+    EXPECT_EQ(VersionString(info, "FileVersion"), text);
+    EXPECT_EQ(VersionString(info, "ProductVersion"), text);
     EXPECT_EQ(VersionString(info, "OriginalFilename"), "TQ3220.dll");
     EXPECT_NE(VersionString(info, "FileDescription").find("table control"), std::string::npos);
 }

@@ -81,6 +81,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
     ShowCase{{300, 300, 50, 50}, 0, 3, 400, 1},
     ShowCase{{1 << 30, 1 << 30, 1 << 30, 10}, 0, 3, 400, 3}));  // sums past what an int holds
 
+struct WheelCase {
+    int rest, delta, perNotch;
+    WheelTurn expected;
+};
+
+class WheelSteps : public testing::TestWithParam<WheelCase> {};
+
+TEST_P(WheelSteps, CarryWhatIsLeftOfAStepInTheSameDirection)
+{
+    const WheelCase& c = GetParam();
+    WheelTurn turn = TurnWheel(c.rest, c.delta, c.perNotch);
+    EXPECT_EQ(turn.steps, c.expected.steps);
+    EXPECT_EQ(turn.rest, c.expected.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WheelSteps, testing::Values(
+    WheelCase{0, -120, 3, {-3, 0}}, WheelCase{0, 120, 3, {3, 0}},  // a notch either way
+    WheelCase{0, 30, 3, {0, 90}}, WheelCase{90, 30, 3, {1, 60}},   // quarters add up
+    WheelCase{0, 50, 3, {1, 30}}, WheelCase{-90, -30, 3, {-1, -60}},
+    WheelCase{90, -120, 3, {-3, 0}}, WheelCase{-60, 30, 3, {0, 90}},  // the other way drops the rest
+    WheelCase{0, 60, 1, {0, 60}}, WheelCase{60, 60, 1, {1, 0}},      // pages or columns
+    WheelCase{100, 0, 3, {0, 100}},                                   // no turn keeps it
+    WheelCase{0, -32768, INT_MAX, {INT_MIN, -56}},                    // held at the limit of int
+    WheelCase{0, 32767, 1000, {273058, 40}}));
+
 TEST(SaturatingSum, HoldsAtTheLimitsOfInt)
 {
     EXPECT_EQ(SaturatingSum(2, 3), 5);

@@ -38,6 +38,8 @@ protected:
         int rows = 100;
         DWORD headingStyle = 0;  // TBS_3D
         bool colourCells = true; // the parent colours the heading cells
+        DWORD tableStyle = 0;    // WS_VSCROLL
+        bool attach = true;      // false: the strips stand beside the table unattached
     };
 
     void MakeScene(const Scene& scene)
@@ -58,7 +60,8 @@ protected:
                 parent(record, code, from);
         };
         table = MakeTable({.rows = scene.rows, .columns = int(scene.widths.size()), .x = TableX, .y = TableY,
-                           .width = 400, .height = 10 * RowHeight, .font = font});
+                           .width = 400, .height = 10 * RowHeight,
+                           .style = WS_CHILD | WS_VISIBLE | scene.tableStyle, .font = font});
         Send(table, TBM_SETROWHEIGHT, RowHeight);
         Send(table, TBM_SETBKCOLOR, 0, Back);
         Send(table, TBM_SETHIGHLIGHT, 0);
@@ -69,8 +72,10 @@ protected:
         columnHeading = MakeStrip(TBS_HEADING | scene.headingStyle, {TableX, 0, TableX + 400, StripHeight}, 98);
         rowHeading = MakeStrip(TBS_HEADING | TBS_ROWHEADING | scene.headingStyle,
                                {0, TableY, RowStripWidth, TableY + 10 * RowHeight}, 97);
-        Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
-        Send(table, TBM_ATTACHHEADING, 1, LPARAM(rowHeading));
+        if (scene.attach) {
+            Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+            Send(table, TBM_ATTACHHEADING, 1, LPARAM(rowHeading));
+        }
         RepaintAll();
         ClearLog();
     }

@@ -138,6 +138,7 @@ struct FirstCharacterCase {
     int character;
     DWORD editStyle;
     const char* expected;
+    const char* mask = "aaaaa";
 };
 
 class FirstCharacter : public InCell, public testing::WithParamInterface<FirstCharacterCase> {};
@@ -147,7 +148,7 @@ TEST_P(FirstCharacter, IsTypedAfterTheStart)
     const FirstCharacterCase& c = GetParam();
     if (c.editStyle)
         ASSERT_EQ(TB_SetEditClassEx(table, TQ3220_EDIT_CLASS, WS_CHILD | c.editStyle), 1);
-    EXPECT_EQ(TB_StartEdit(table, "ab", "aaaaa", "", c.character), 1);
+    EXPECT_EQ(TB_StartEdit(table, "ab", c.mask, "", c.character), 1);
     EXPECT_EQ(EditText(), "ab") << "posted, not sent";
     PumpFor(50);
     EXPECT_EQ(EditText(), c.expected);
@@ -158,7 +159,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstCharacter, testing::Values(
     FirstCharacterCase{0, 0, "ab"},
     FirstCharacterCase{7, 0, "ab"},
     FirstCharacterCase{0x1E9, 0, "ab"},                 // beyond 255: never printable
-    FirstCharacterCase{'x', TES_SELECTONFOCUS, "x"}));  // replaces the text selected on focus
+    FirstCharacterCase{'x', TES_SELECTONFOCUS, "x"},  // replaces the text selected on focus
+    FirstCharacterCase{'x', 0, "ab", "aa"},           // no room left in the mask: dropped
+    FirstCharacterCase{'x', TES_SELECTONFOCUS, "x", "aa"}));
+
+namespace {
+
+struct HandOverCase {
+    const char* name;
+    const char* text;          // the edit's text after the start
+    std::vector<int> typed;    // characters, or minus the keys pressed
+    const char* handed;        // what TBN_EDITEND brings
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+}  // namespace
+
+class HandOver : public InCell, public testing::WithParamInterface<HandOverCase> {};
+
+// TBN_EDITEND brings a masked value as it stands: what was typed, the
+// literals up to the last character typed, a space where Delete left a gap
+// inside a field, and never the prompt.
+TEST_P(HandOver, BringsTheMaskedTextAsItStands)
+{
+    const HandOverCase& c = GetParam();
+    ASSERT_EQ(TB_StartEditEx(table, "x", "nn/nn/nnnn", "__/__/____", 0, 1, 2), 1);
+    Send(table, TBM_SETEDITTEXT, 0, LPARAM(c.text));
+    for (int key : c.typed) {
+        if (key > 0)
+            Send(edit, WM_CHAR, WPARAM(key));
+        else
+            Send(edit, WM_KEYDOWN, WPARAM(-key));
+    }
+    ClearLog();
+    TB_EndEdit(table);
+    ASSERT_EQ(Count(TBN_EDITEND), 1);
+    EXPECT_EQ(HandedText(Sent(TBN_EDITEND)[0]), c.handed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandOver, testing::Values(
+    HandOverCase{"HalfTyped", "", {'0', '7', '0', '4'}, "07/04"},
+    HandOverCase{"GapLeftByDelete", "07/04/2025", {-VK_HOME, -VK_DELETE}, "7 /04/2025"},
+    HandOverCase{"TypedIntoAFullField", "07/04/2025", {'9'}, "07/04/2025"}));
+
+// TBN_EDITCHANGE names the cell alone: the record's text is still the one
+// the start asked for, and the edit's own text comes with TBM_GETEDITTEXT.
+TEST_F(InCell, ChangeReportLeavesTheEditsTextToBeAskedFor)
+{
+    std::vector<std::string> inRecord, inEdit;
+    host->onNotify = [&](CellRecord& record, int code, HWND from) {
+        if (code != TBN_EDITCHANGE)
+            return;
+        inRecord.push_back(record.text);
+        char text[64] = "";
+        Send(from, TBM_GETEDITTEXT, sizeof text, LPARAM(text));
+        inEdit.push_back(text);
+    };
+    ASSERT_EQ(TB_StartEditEx(table, "", "aaaaaaaaaa", "", 0, 1, 2), 1);
+    Send(edit, WM_CHAR, 'x');
+    Send(edit, WM_CHAR, 'y');
+    EXPECT_EQ(inEdit, (std::vector<std::string>{"R2C1x", "R2C1xy"}));
+    EXPECT_EQ(inRecord, (std::vector<std::string>{"R2C1", "R2C1"}));
+}
 
 TEST_F(InCell, StartOnAnotherCellEndsTheRunningEditFirst)
 {

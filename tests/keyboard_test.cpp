@@ -1,5 +1,6 @@
 // Keys and characters: how they move the current cell and what the parent
 // hears about them.
+#include "foreign_table.h"
 #include "input.h"
 #include "navigation_fixture.h"
 
@@ -341,3 +342,49 @@ INSTANTIATE_TEST_SUITE_P(Keys, ModifiedKeys, testing::Values(
     ModifierCase{{VK_CONTROL}, 1},
     ModifierCase{{VK_SHIFT}, 2},
     ModifierCase{{VK_CONTROL, VK_SHIFT}, 3}));
+
+// TBN_KEYDOWN sets the key alone: its row and column are what the record
+// held before, here left by the parent. TBN_KEY names the current cell.
+TEST_F(NavigationTest, KeyDownLeavesTheRecordsCellAsItWas)
+{
+    HWND table = MakeGrid({.row = 3, .column = 1});
+    Record(table)->row = 77;
+    Record(table)->column = 55;
+    Send(table, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_EQ(Codes(), (std::vector<int>{KeyDown, Key}));
+    EXPECT_EQ(host->log[0].record.row, 77);
+    EXPECT_EQ(host->log[0].record.column, 55);
+    EXPECT_EQ(host->log[1].record.row, 3);
+    EXPECT_EQ(host->log[1].record.column, 1);
+}
+
+// The guide's dialog example answers Home and End as the guide shows, to
+// keys typed on the keyboard: the columns' ends, with Ctrl the rows' too.
+TEST(GuideDialog, AnswersHomeAndEndWithAndWithoutCtrl)
+{
+    ForeignTable dialog;
+    ASSERT_NE(dialog.table(), nullptr);
+    HWND top = GetAncestor(dialog.table(), GA_ROOT);
+    SetForegroundWindow(top);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == top; }));
+    auto cell = [&] {
+        return std::make_pair(int(SendMessageA(dialog.table(), TBM_GETCURROW, 0, 0)),
+                              int(SendMessageA(dialog.table(), TBM_GETCURCOL, 0, 0)));
+    };
+    struct Step {
+        WORD key;
+        bool ctrl;
+        std::pair<int, int> cell;  // row and column after the key
+    };
+    for (const Step& step : {Step{VK_END, false, {0, 3}}, Step{VK_HOME, false, {0, 0}},
+                             Step{VK_END, true, {99999, 3}}, Step{VK_HOME, true, {0, 0}}}) {
+        {
+            HeldKeys held(step.ctrl ? std::vector<WORD>{VK_CONTROL} : std::vector<WORD>{});
+            ASSERT_TRUE(held.stable());
+            PressKey(step.key);
+            EXPECT_TRUE(PumpUntil([&] { return cell() == step.cell; }))
+                << (step.ctrl ? "Ctrl+" : "") << (step.key == VK_END ? "End" : "Home") << " gave row "
+                << cell().first << ", column " << cell().second;
+        }
+    }
+}

@@ -1,9 +1,12 @@
 // Painting the table: cell and grid layout, highlight and focus frame, text,
-// the full and the incremental repaint, TBN_PASTEND, redraw off, TBM_REDRAWROW
-// and TBM_REDRAWCELL, and a parent that answers with nonsense.
+// the full and the incremental repaint, also of a table that shows part of a
+// row below its whole rows, TBN_PASTEND, redraw off, TBM_REDRAWROW and
+// TBM_REDRAWCELL, and a parent that answers with nonsense.
 #include <string>
+#include <tuple>
 
-#include "paint_fixture.h"
+#include "heading_fixture.h"
+#include "input.h"
 
 using Painting = PaintTest;
 
@@ -536,3 +539,174 @@ TEST_F(Painting, RowsOfOnePixelPaintEveryDecorationSafely)
     EXPECT_EQ(CellsAskedPerRow().size(), 200u);
     DeleteObject(bitmap);
 }
+
+namespace {
+
+// A table sized with MoveWindow, as a main window does in WM_SIZE, is not
+// snapped to whole rows: below them it shows part of one more row.
+struct PartRowHeight {
+    const char* name;
+    int wholeRows;
+    int extra;  // pixels of the part row
+};
+
+enum class By { Key, Bar, Message };
+
+struct VerticalMove {
+    const char* name;
+    By by;
+    int action;  // SB_LINEUP, SB_LINEDOWN, SB_PAGEUP or SB_PAGEDOWN
+};
+
+constexpr int PartRowTop = 50;
+
+WORD KeyFor(int action)
+{
+    switch (action) {
+    case SB_LINEUP:   return VK_UP;
+    case SB_LINEDOWN: return VK_DOWN;
+    case SB_PAGEUP:   return VK_PRIOR;
+    }
+    return VK_NEXT;
+}
+
+bool MovesDown(int action)
+{
+    return action == SB_LINEDOWN || action == SB_PAGEDOWN;
+}
+
+// Where a click on the vertical bar asks for the action, in screen coordinates:
+// an arrow, or the shaft between an arrow and the thumb.
+POINT BarPointFor(HWND table, int action)
+{
+    SCROLLBARINFO bar = {sizeof bar};
+    GetScrollBarInfo(table, OBJID_VSCROLL, &bar);
+    const RECT& place = bar.rcScrollBar;
+    int x = (place.left + place.right) / 2, arrow = bar.dxyLineButton;
+    switch (action) {
+    case SB_LINEUP:   return {x, place.top + arrow / 2};
+    case SB_LINEDOWN: return {x, place.bottom - arrow / 2 - 1};
+    case SB_PAGEUP:   return {x, place.top + (arrow + bar.xyThumbTop) / 2};
+    }
+    return {x, (place.top + bar.xyThumbBottom + place.bottom - arrow) / 2};
+}
+
+using PartRowCase = std::tuple<PartRowHeight, bool, bool, VerticalMove>;  // headings, at the end
+
+std::string PartRowCaseName(const testing::TestParamInfo<PartRowCase>& info)
+{
+    const auto& [height, headings, atTheEnd, move] = info.param;
+    return std::string(height.name) + (headings ? "WithHeadings" : "") + (atTheEnd ? "AtTheEnd" : "") + "_" +
+           move.name;
+}
+
+}  // namespace
+
+class PartRow : public HeadingTest, public testing::WithParamInterface<PartRowCase> {
+protected:
+    // The table with the bar, focused and highlighting its current row; cells
+    // and row heading cells show their row's number. Keys start on the last
+    // whole row going down, on the top row going up; the bar and messages
+    // move the view with the current row in the part row.
+    void MakeView()
+    {
+        const auto& [height, headings, atTheEnd, move] = GetParam();
+        int whole = height.wholeRows;
+        MakeScene({.rows = atTheEnd ? PartRowTop + whole + 1 : 1000, .tableStyle = WS_VSCROLL, .attach = headings});
+        parent = [this](CellRecord& record, int code, HWND from) {
+            if (code == TBN_GETCELL && from != columnHeading) {
+                record.text = record.textBuffer;
+                wsprintfA(record.text, "%d", record.row);
+            }
+        };
+        MoveWindow(table, TableX, TableY, 400, whole * RowHeight + height.extra, TRUE);
+        TB_FitHeadingToTable(table, 0, 0);
+        TB_FitHeadingToTable(table, 1, 0);
+        RECT client;
+        GetClientRect(table, &client);
+        ASSERT_EQ(client.bottom, whole * RowHeight + height.extra);
+        Send(table, TBM_SETHIGHLIGHT, 1);
+        // The three-position bar keeps its thumb in the middle between the
+        // ends, with room on both sides for a click on the shaft.
+        Send(table, TBM_SETPROPSCROLL, 0);
+        int row = move.by != By::Key ? PartRowTop + whole : MovesDown(move.action) ? PartRowTop + whole - 1 : PartRowTop;
+        Send(table, TBM_SETCURROW, 0, row);
+        Send(table, TBM_SETTOPROW, 0, PartRowTop);
+        SetForegroundWindow(host->window());
+        SetFocus(table);
+        Pump();
+        ASSERT_EQ(GetFocus(), table);
+        RepaintAll();
+        ClearLog();
+    }
+
+    void Move(const VerticalMove& move)
+    {
+        switch (move.by) {
+        case By::Key:
+            PressKey(KeyFor(move.action));
+            break;
+        case By::Bar: {
+            POINT at = BarPointFor(table, move.action);
+            ScreenToClient(table, &at);
+            MovePointer(table, at.x, at.y);
+            SendButton(MOUSEEVENTF_LEFTDOWN);
+            SendButton(MOUSEEVENTF_LEFTUP);
+            break;
+        }
+        case By::Message:
+            Send(table, WM_VSCROLL, MAKEWPARAM(move.action, 0));
+            break;
+        }
+        PumpUntil([&] { return Send(table, TBM_GETTOPROW) != PartRowTop; });
+        PumpFor(50);
+    }
+};
+
+TEST_P(PartRow, ShowsAfterAScrollWhatAFullRepaintShows)
+{
+    const auto& [height, headings, atTheEnd, move] = GetParam();
+    MakeView();
+    Move(move);
+    int top = int(Send(table, TBM_GETTOPROW));
+    ASSERT_EQ(top > PartRowTop, MovesDown(move.action)) << "top row " << top;
+    ASSERT_NE(top, PartRowTop);
+
+    std::vector<HWND> windows = {table};
+    if (headings)
+        windows.insert(windows.end(), {rowHeading, columnHeading});
+    std::vector<Pixels> shown;
+    for (HWND window : windows)
+        shown.emplace_back(window);
+    RepaintAll();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Pixels repainted(windows[i]);
+        std::vector<int> stale = RowsThatDiffer(shown[i], repainted);
+        EXPECT_TRUE(stale.empty()) << (i == 0 ? "table" : i == 1 ? "row heading" : "column heading")
+                                   << " differs from its full repaint from pixel row " << stale.front()
+                                   << " to " << stale.back() << " (top row " << top << ")";
+    }
+}
+
+const VerticalMove KeyAndMessageMoves[] = {
+    {"DownKey", By::Key, SB_LINEDOWN},       {"UpKey", By::Key, SB_LINEUP},
+    {"PageDownKey", By::Key, SB_PAGEDOWN},   {"PageUpKey", By::Key, SB_PAGEUP},
+    {"LineDown", By::Message, SB_LINEDOWN},  {"LineUp", By::Message, SB_LINEUP},
+    {"PageDown", By::Message, SB_PAGEDOWN},  {"PageUp", By::Message, SB_PAGEUP},
+};
+const VerticalMove BarMoves[] = {
+    {"DownArrow", By::Bar, SB_LINEDOWN},     {"UpArrow", By::Bar, SB_LINEUP},
+    {"ShaftBelowTheThumb", By::Bar, SB_PAGEDOWN}, {"ShaftAboveTheThumb", By::Bar, SB_PAGEUP},
+};
+const PartRowHeight TallerParts[] = {{"FourRowsAndSevenPixels", 4, 7}, {"ThreeRowsAndNineteenPixels", 3, 19}};
+
+INSTANTIATE_TEST_SUITE_P(KeysAndMessages, PartRow,
+    testing::Combine(testing::ValuesIn(TallerParts), testing::Bool(), testing::Bool(),
+                     testing::ValuesIn(KeyAndMessageMoves)), PartRowCaseName);
+INSTANTIATE_TEST_SUITE_P(Bar, PartRow,
+    testing::Combine(testing::ValuesIn(TallerParts), testing::Bool(), testing::Bool(), testing::ValuesIn(BarMoves)),
+    PartRowCaseName);
+// A single whole row: the bar has no room for a shaft to click.
+INSTANTIATE_TEST_SUITE_P(OneWholeRow, PartRow,
+    testing::Combine(testing::Values(PartRowHeight{"OneRowAndThirteenPixels", 1, 13}), testing::Bool(),
+                     testing::Bool(), testing::ValuesIn(KeyAndMessageMoves)), PartRowCaseName);

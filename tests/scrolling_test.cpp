@@ -1,11 +1,15 @@
-// The scroll bars' requests, the thumb mappings, and how much of the table
-// each kind of move repaints.
+// The scroll bars' requests, the thumb mappings, how much of the table each
+// kind of move repaints, and a parent that destroys the table or removes its
+// rows or columns during the reports of a move.
 #include "freed_blocks.h"
 #include "navigation_fixture.h"
+#include "pixels.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -182,28 +186,63 @@ TEST_F(NavigationTest, ParentAddingRowsAtTheEndMovesTheViewOntoThem)
 
 namespace {
 
-struct DestroyCase {
+// A move and one of the reports it brings.
+struct ReportedMove {
     const char* name;
     Grid grid;
-    int code;                         // the report during which the parent destroys the table
+    int code;
     std::function<void(HWND)> move;
 };
 
-void PrintTo(const DestroyCase& c, std::ostream* out)
+void PrintTo(const ReportedMove& c, std::ostream* out)
 {
     *out << c.name;
 }
 
+void Key(HWND table, WPARAM key)
+{
+    SendMessageA(table, WM_KEYDOWN, key, 0);
+}
+
+void Bar(HWND table, int action)
+{
+    SendMessageA(table, WM_VSCROLL, MAKEWPARAM(action, 0), 0);
+}
+
+// Moves beyond the first or the last row.
+const ReportedMove Overshoots[] = {
+    {"Down", {.rows = 10, .top = 2, .row = 9}, PastEnd, [](HWND t) { Key(t, VK_DOWN); }},
+    {"PageDown", {.rows = 10, .row = 5}, PastEnd, [](HWND t) { Key(t, VK_NEXT); }},
+    {"Up", {}, PastStart, [](HWND t) { Key(t, VK_UP); }},
+    {"PageUp", {.row = 3}, PastStart, [](HWND t) { Key(t, VK_PRIOR); }},
+    {"LineDown", {.top = 22, .row = 22}, PastEnd, [](HWND t) { Bar(t, SB_LINEDOWN); }},
+    {"BarPageDown", {.top = 20, .row = 20}, PastEnd, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
+    {"LineUp", {}, PastStart, [](HWND t) { Bar(t, SB_LINEUP); }},
+    {"BarPageUp", {.top = 3, .row = 3}, PastStart, [](HWND t) { Bar(t, SB_PAGEUP); }},
+    {"WheelDown", {.top = 22, .row = 22}, PastEnd, [](HWND t) {
+        SendMessageA(t, WM_MOUSEWHEEL, MAKEWPARAM(0, -4 * WHEEL_DELTA), 0);
+    }},
+    {"WheelUp", {}, PastStart, [](HWND t) { SendMessageA(t, WM_MOUSEWHEEL, MAKEWPARAM(0, 4 * WHEEL_DELTA), 0); }},
+    {"Autoscroll", {}, PastStart, [](HWND t) {
+        SendMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+        SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 0xFFFF));
+    }},
+    {"AutoscrollDown", {.rows = 10, .top = 2, .row = 9}, PastEnd, [](HWND t) {
+        SendMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 7 * 20 + 5));
+        SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 8 * 20 + 10));
+    }},
+};
+
 }  // namespace
 
-class DestroyedDuringOvershoot : public NavigationTest, public testing::WithParamInterface<DestroyCase> {};
+class DestroyedDuringOvershoot : public NavigationTest, public testing::WithParamInterface<ReportedMove> {};
 
 // The parent may destroy the table while it handles the report of a move
 // beyond the first or last row; the move then ends without touching the
 // freed state.
 TEST_P(DestroyedDuringOvershoot, LeavesTheFreedStateAlone)
 {
-    const DestroyCase& c = GetParam();
+    const ReportedMove& c = GetParam();
     HWND table = MakeGrid(c.grid);
     FreedBlockWatch watch;
     ASSERT_TRUE(watch.installed());
@@ -218,29 +257,143 @@ TEST_P(DestroyedDuringOvershoot, LeavesTheFreedStateAlone)
     EXPECT_TRUE(watch.untouched());
 }
 
-static void Key(HWND table, WPARAM key)
+INSTANTIATE_TEST_SUITE_P(Moves, DestroyedDuringOvershoot, testing::ValuesIn(Overshoots));
+
+namespace {
+
+constexpr COLORREF EmptyBack = RGB(240, 250, 200);
+
+// How a parent takes rows or columns away while it handles a report.
+struct Removal {
+    const char* name;
+    void (*remove)(HWND table);
+};
+
+const Removal SetNoRows = {"SetRowCount", [](HWND t) { SendMessageA(t, TBM_SETROWCOUNT, 0, 0); }};
+// TBM_ADDROWS neither clamps the positions nor invalidates anything.
+const Removal AddRowsToNone = {"AddRows", [](HWND t) {
+    SendMessageA(t, TBM_ADDROWS, 0, -SendMessageA(t, TBM_GETROWCOUNT, 0, 0));
+}};
+const Removal SetNoColumns = {"SetColCount", [](HWND t) { SendMessageA(t, TBM_SETCOLCOUNT, 0, 0); }};
+const Removal AddRowsDownToThree = {"AddRowsDownToThree", [](HWND t) {
+    SendMessageA(t, TBM_ADDROWS, 0, 3 - SendMessageA(t, TBM_GETROWCOUNT, 0, 0));
+}};
+
+using RemovalCase = std::tuple<ReportedMove, Removal>;
+
+std::string RemovalCaseName(const testing::TestParamInfo<RemovalCase>& info)
 {
-    SendMessageA(table, WM_KEYDOWN, key, 0);
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
 }
 
-static void Bar(HWND table, int action)
+}  // namespace
+
+// A table whose parent removes rows or columns during a report of a move:
+// the log position just after the report, and what the table shows then.
+class RemovedDuringReport : public NavigationTest, public testing::WithParamInterface<RemovalCase> {
+protected:
+    // Makes the move of the case; the parent removes during its report.
+    HWND MoveAndRemove()
+    {
+        const auto& [c, removal] = GetParam();
+        HWND table = MakeGrid(c.grid);
+        Send(table, TBM_SETBKCOLOR, 0, EmptyBack);
+        InvalidateRect(table, nullptr, FALSE);
+        Pump();
+        ClearLog();
+        host->onNotify = [this, code = c.code, remove = removal.remove](CellRecord&, int reported, HWND from) {
+            if (reported != code || removedAt)
+                return;
+            remove(from);
+            removedAt = host->log.size();
+            PostMessageA(from, WM_NULL, 0, 0);  // a waiting message ends an autoscroll
+        };
+        c.move(table);
+        Pump();
+        ReleaseCapture();
+        EXPECT_GT(removedAt, 0u) << "no report " << c.code;
+        return table;
+    }
+
+    // Cell requests after the removal for rows or columns that are gone.
+    std::vector<std::pair<int, int>> CellsAskedAfterwardsOutside(HWND table) const
+    {
+        int rows = int(Send(table, TBM_GETROWCOUNT)), columns = State(table)->columnCount;
+        std::vector<std::pair<int, int>> asked;
+        for (size_t i = removedAt; i < host->log.size(); ++i) {
+            const CellRecord& record = host->log[i].record;
+            if (host->log[i].code == TBN_GETCELL && (record.row >= rows || record.column >= columns))
+                asked.push_back({record.row, record.column});
+        }
+        return asked;
+    }
+
+    // An empty table is painted as one: its background only, and no report.
+    void ExpectPaintedEmpty(HWND table)
+    {
+        for (size_t i = removedAt; i < host->log.size(); ++i)
+            EXPECT_NE(host->log[i].code, PastEnd) << "report " << i;
+        UpdateWindow(table);
+        RECT client;
+        GetClientRect(table, &client);
+        EXPECT_EQ(Pixels(table).CountColor(client, EmptyBack), client.right * client.bottom);
+    }
+
+    size_t removedAt = 0;
+};
+
+using EmptiedDuringOvershoot = RemovedDuringReport;
+
+// The rows the parent removed while it heard of the move do not come back as
+// the current or the top row: the table has none, as TBM_SETROWCOUNT with 0
+// leaves it, and asks for no cell.
+TEST_P(EmptiedDuringOvershoot, LeavesNoCurrentOrTopRow)
 {
-    SendMessageA(table, WM_VSCROLL, MAKEWPARAM(action, 0), 0);
+    HWND table = MoveAndRemove();
+    EXPECT_EQ(Send(table, TBM_GETROWCOUNT), 0);
+    EXPECT_EQ(State(table)->currentRow, -1);
+    EXPECT_EQ(Top(table), -1);
+    EXPECT_EQ(Row(table), -1);
+    EXPECT_TRUE(CellsAskedAfterwardsOutside(table).empty());
+    ExpectPaintedEmpty(table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, DestroyedDuringOvershoot, testing::Values(
-    DestroyCase{"Down", {.rows = 10, .top = 2, .row = 9}, PastEnd, [](HWND t) { Key(t, VK_DOWN); }},
-    DestroyCase{"PageDown", {.rows = 10, .row = 5}, PastEnd, [](HWND t) { Key(t, VK_NEXT); }},
-    DestroyCase{"Up", {}, PastStart, [](HWND t) { Key(t, VK_UP); }},
-    DestroyCase{"PageUp", {.row = 3}, PastStart, [](HWND t) { Key(t, VK_PRIOR); }},
-    DestroyCase{"LineDown", {.top = 22, .row = 22}, PastEnd, [](HWND t) { Bar(t, SB_LINEDOWN); }},
-    DestroyCase{"BarPageDown", {.top = 20, .row = 20}, PastEnd, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
-    DestroyCase{"LineUp", {}, PastStart, [](HWND t) { Bar(t, SB_LINEUP); }},
-    DestroyCase{"BarPageUp", {.top = 3, .row = 3}, PastStart, [](HWND t) { Bar(t, SB_PAGEUP); }},
-    DestroyCase{"Autoscroll", {}, PastStart, [](HWND t) {
-        SendMessageA(t, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
-        SendMessageA(t, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 0xFFFF));
-    }}));
+INSTANTIATE_TEST_SUITE_P(Moves, EmptiedDuringOvershoot,
+    testing::Combine(testing::ValuesIn(Overshoots), testing::Values(SetNoRows, AddRowsToNone)),
+    RemovalCaseName);
+
+namespace {
+
+// Moves and a report of the paint that follows each.
+const ReportedMove PaintReports[] = {
+    {"RowChanged", {.top = 4, .row = 5}, TBN_ROWCHANGED, [](HWND t) { Key(t, VK_DOWN); }},
+    {"SelChanged", {.top = 4, .row = 5}, TBN_SELCHANGED, [](HWND t) { Key(t, VK_UP); }},
+    {"ColChanged", {.top = 4, .row = 5}, TBN_COLCHANGED, [](HWND t) { Key(t, VK_RIGHT); }},
+    {"TopRowChangedByOne", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_LINEDOWN); }},
+    {"TopRowChangedByOneUp", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_LINEUP); }},
+    {"TopRowChangedByAPage", {.top = 4, .row = 5}, TopChanged, [](HWND t) { Bar(t, SB_PAGEDOWN); }},
+    {"LeftColChanged", {.columns = 8, .top = 4, .row = 5, .bars = WS_HSCROLL}, LeftChanged,
+     [](HWND t) { SendMessageA(t, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0); }},
+};
+
+}  // namespace
+
+using RemovedDuringPaintReport = RemovedDuringReport;
+
+// Rows and columns the parent removed while it heard of a change are not asked
+// for by the paint that reported it; a table left empty is painted empty.
+TEST_P(RemovedDuringPaintReport, AsksForNoCellThatIsGone)
+{
+    HWND table = MoveAndRemove();
+    EXPECT_EQ(CellsAskedAfterwardsOutside(table), (std::vector<std::pair<int, int>>{}));
+    if (Send(table, TBM_GETROWCOUNT) == 0 || State(table)->columnCount == 0)
+        ExpectPaintedEmpty(table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, RemovedDuringPaintReport,
+    testing::Combine(testing::ValuesIn(PaintReports),
+                     testing::Values(SetNoRows, AddRowsToNone, SetNoColumns, AddRowsDownToThree)),
+    RemovalCaseName);
 
 class HorizontalRequests : public NavigationTest, public testing::WithParamInterface<ScrollCase> {};
 

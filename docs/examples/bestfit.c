@@ -1,22 +1,28 @@
 /* Best fit with progress: TB_BestFit asks for every cell of the rows it
  * scans and sets each column to its widest text. Its progress function runs
- * after every row; here it moves a progress bar, keeps the dialog responsive
- * and lets the Cancel button stop the scan (answer 1: nothing changes). */
+ * after every row; every 50 ms it moves a progress bar and keeps the dialog
+ * responsive, and the Cancel button stops the scan (answer 1: nothing
+ * changes). */
 #include <stdio.h>
 #include "example.h"
 #include <commctrl.h>
 
 #define START_FIT (WM_APP + 1)
-#define ROWS 200000
+#define ROWS 1000000 /* a scan of some seconds, to watch and to cancel */
 
 static HWND dialogWindow, progressBar;
 static int cancelled;
 
 static int CALLBACK ShowProgress(int rowsDone, int endRow)
 {
+    static DWORD lastPump;
     MSG message;
-    if (rowsDone % 2000 == 0 || rowsDone == endRow)
-        SendMessageA(progressBar, PBM_SETPOS, MulDiv(rowsDone, 100, endRow), 0);
+    /* Emptying the queue costs more than measuring a row: doing it after
+     * every row made the scan several times slower. */
+    if (GetTickCount() - lastPump < 50 && rowsDone != endRow)
+        return cancelled ? 1 : 0;
+    lastPump = GetTickCount();
+    SendMessageA(progressBar, PBM_SETPOS, MulDiv(rowsDone, 100, endRow), 0);
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         if (!IsDialogMessageA(dialogWindow, &message)) {
             TranslateMessage(&message);
@@ -70,6 +76,9 @@ static INT_PTR CALLBACK BestFitDialog(HWND dialog, UINT message, WPARAM wParam, 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     InitCommonControls();
     return RunExample(instance, BestFitDialog);
 }

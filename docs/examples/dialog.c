@@ -1,9 +1,23 @@
 /* A table in a dialog: the template places the table and its headings, the
- * dialog procedure sets them up and answers every cell. */
+ * dialog procedure sets them up, answers every cell and moves the current
+ * cell for Home and End. */
 #include <stdio.h>
 #include "example.h"
 
 static const char* titles[] = {"Order", "Customer", "Amount", "Status"};
+
+/* Home and End reach the parent as TBN_KEY and move nothing by themselves.
+ * Here they go to the first or last column, with Ctrl held also to the
+ * first or last row. */
+static void AnswerHomeAndEnd(HWND table, int key)
+{
+    int end = key == -VK_END;
+    if (key != -VK_HOME && key != -VK_END)
+        return;
+    if (GetKeyState(VK_CONTROL) < 0)
+        SendMessageA(table, TBM_SETCURROW, 0, end ? SendMessageA(table, TBM_GETROWCOUNT, 0, 0) - 1 : 0);
+    SendMessageA(table, TBM_SETCURCOL, end ? SendMessageA(table, TBM_GETCOLCOUNT, 0, 0) - 1 : 0, 0);
+}
 
 static INT_PTR CALLBACK OrdersDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -34,8 +48,8 @@ static INT_PTR CALLBACK OrdersDialog(HWND dialog, UINT message, WPARAM wParam, L
                 cell->alignment = TA_RIGHT;
             } else
                 lstrcpyA(cell->text, cell->row % 3 ? "Shipped" : "Open");
-            return TRUE;
-        }
+        } else if (HIWORD(wParam) == TBN_KEY)
+            AnswerHomeAndEnd(table, RecordOf(lParam)->param1);
         return TRUE;
     }
     return FALSE;
@@ -43,5 +57,8 @@ static INT_PTR CALLBACK OrdersDialog(HWND dialog, UINT message, WPARAM wParam, L
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, OrdersDialog);
 }

@@ -76,5 +76,8 @@ static INT_PTR CALLBACK DragDialog(HWND dialog, UINT message, WPARAM wParam, LPA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunDialog(instance, "TWOTABLES", DragDialog);
 }

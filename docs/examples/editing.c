@@ -2,6 +2,7 @@
  * the exit keys move the edit on, Escape drops the typed text, and the
  * parent keeps what TBN_EDITEND hands over. */
 #include <stdio.h>
+#include <string.h>
 #include "example.h"
 
 #define ROWS 200
@@ -38,13 +39,20 @@ static void OnEditKey(HWND table, const CellRecord* cell)
     TB_EndEdit(table);
 }
 
+/* The edit hands over its text as it stands: a date typed halfway comes as
+ * "07/04", one with a gap left by Delete as "0 /04/2025". Only a text that
+ * fills its mask is a value. */
+static int Complete(const char* text, int column)
+{
+    return lstrlenA(text) == lstrlenA(masks[column]) && !strchr(text, ' ');
+}
+
 static void OnEditEnd(HWND table, const CellRecord* cell)
 {
     int row = cell->row;
-    if (!discard && cell->column == 1)
-        lstrcpynA(codes[row], cell->text, sizeof codes[row]);
-    else if (!discard && cell->column == 2)
-        lstrcpynA(dates[row], cell->text, sizeof dates[row]);
+    char* kept = cell->column == 1 ? codes[row] : dates[row];
+    if (!discard && Complete(cell->text, cell->column))
+        lstrcpyA(kept, cell->text); /* as long as its mask: it fits */
     discard = FALSE;
     /* The table leaves the cell under the edit to the parent: repaint it. */
     SendMessageA(table, TBM_REDRAWROW, 0, row);
@@ -101,5 +109,8 @@ static INT_PTR CALLBACK EditingDialog(HWND dialog, UINT message, WPARAM wParam, 
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, EditingDialog);
 }

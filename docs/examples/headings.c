@@ -6,10 +6,16 @@
 
 static const char* titles[] = {"Product", "Code", "Stock", "Price"};
 
-static HWND MakeHeading(HWND dialog, int id, DWORD kind)
+/* A strip with the table's frame, so that TB_FitHeadingToTable puts its
+ * captions right over the columns, and with the table's font. */
+static HWND MakeHeading(HWND dialog, HWND table, int id, DWORD kind)
 {
-    return CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING | TBS_3D | kind,
-                           0, 0, 40, 22, dialog, (HMENU)(INT_PTR)id, GetModuleHandleA(NULL), NULL);
+    DWORD frame = GetWindowLongA(table, GWL_STYLE) & WS_BORDER;
+    DWORD edges = GetWindowLongA(table, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE);
+    HWND heading = CreateWindowExA(edges, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | frame | TBS_HEADING | TBS_3D | kind,
+                                   0, 0, 40, 22, dialog, (HMENU)(INT_PTR)id, GetModuleHandleA(NULL), NULL);
+    SendMessageA(heading, WM_SETFONT, (WPARAM)SendMessageA(table, WM_GETFONT, 0, 0), 0);
+    return heading;
 }
 
 static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -20,8 +26,8 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
         /* The template's plain strips give way to 3D ones. */
         DestroyWindow(GetDlgItem(dialog, COLUMN_HEADING));
         DestroyWindow(GetDlgItem(dialog, ROW_HEADING));
-        TB_SetupTable(table, MakeHeading(dialog, COLUMN_HEADING, 0), MakeHeading(dialog, ROW_HEADING, TBS_ROWHEADING),
-                      250, 4, NULL, 4, 1);
+        TB_SetupTable(table, MakeHeading(dialog, table, COLUMN_HEADING, 0),
+                      MakeHeading(dialog, table, ROW_HEADING, TBS_ROWHEADING), 250, 4, NULL, 4, 1);
         SendMessageA(table, TBM_SETCOLWIDTHCHARS, 0, 16);
         TB_FitHeadingToTable(table, 0, 0);
         TB_FitHeadingToTable(table, 1, 0);
@@ -44,6 +50,7 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
             return TRUE;
         case TBN_ENDRESIZE:
             /* param1 is the final width of column cell->column: save it in the settings, say. */
+            break;
         }
         return TRUE;
     }
@@ -53,5 +60,8 @@ static INT_PTR CALLBACK HeadingsDialog(HWND dialog, UINT message, WPARAM wParam,
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, HeadingsDialog);
 }

@@ -26,6 +26,7 @@ static void RewriteMessage(CellRecord* message)
 static INT_PTR CALLBACK HookDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND table = GetDlgItem(dialog, TABLE_ID);
+    UNREFERENCED_PARAMETER(lParam); /* the record's address was read before the hook went on */
     switch (message) {
     case WM_INITDIALOG:
         TB_SetupTable(table, NULL, NULL, 1000, 3, NULL, 2, 0);
@@ -45,5 +46,8 @@ static INT_PTR CALLBACK HookDialog(HWND dialog, UINT message, WPARAM wParam, LPA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show)
 {
+    UNREFERENCED_PARAMETER(previous);
+    UNREFERENCED_PARAMETER(command);
+    UNREFERENCED_PARAMETER(show);
     return RunExample(instance, HookDialog);
 }

@@ -73,6 +73,25 @@ void SendButton(DWORD flags)
     SendInput(1, &input, sizeof input);
 }
 
+static void SendWheelInput(DWORD flags, int delta)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.mouseData = DWORD(delta);
+    SendInput(1, &input, sizeof input);
+}
+
+void SendWheel(int delta)
+{
+    SendWheelInput(MOUSEEVENTF_WHEEL, delta);
+}
+
+void SendTilt(int delta)
+{
+    SendWheelInput(MOUSEEVENTF_HWHEEL, delta);
+}
+
 HeldLeftButton::HeldLeftButton()
 {
     SendButton(MOUSEEVENTF_LEFTDOWN);

@@ -46,6 +46,12 @@ public:
 // One mouse button event (MOUSEEVENTF_LEFTDOWN...) where the pointer is.
 void SendButton(DWORD flags);
 
+// Turns the mouse wheel by delta (WHEEL_DELTA a notch; positive away from
+// the user), or tilts the horizontal wheel (positive to the right), where
+// the pointer is.
+void SendWheel(int delta);
+void SendTilt(int delta);
+
 // Moves the pointer through the input queue to a point given in a window's
 // client coordinates.
 void MovePointer(HWND window, int x, int y);

@@ -2,8 +2,10 @@
  * Linked by a Microsoft-style linker against lib/TQ3220.lib only, without a
  * C runtime: calls the library both ways a Microsoft compiler's code does,
  * through the function's name (on x86 the decorated standard-call name,
- * _TB_InitTable@4) and through the import address slot (__imp__TB_InitTable@4
- * on x86, __imp_TB_InitTable on x64), and exits 0 when both reach the DLL's
+ * _TB_InitTable@4), as code that declares the functions without dllimport
+ * does (compiled with TQ3220_API defined empty), and through the import
+ * address slot (__imp__TB_InitTable@4 on x86, __imp_TB_InitTable on x64), as
+ * the header's own declarations do; exits 0 when both reach the DLL's
  * undecorated exports.
  */
 #include <windows.h>

@@ -256,6 +256,18 @@ void Scroll(Random& random, int slot)
     Input(random, TableIn(slot), random.Percent(50) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, position), 0);
 }
 
+// Turns of both wheels: whole notches, the parts of a notch that
+// high-resolution wheels send, and any delta; now and then with Ctrl or
+// Shift, which hands the turn to the parent.
+void Wheel(Random& random, int slot)
+{
+    static const int deltas[] = {WHEEL_DELTA, -WHEEL_DELTA, 30, -30, 1, -1, 4 * WHEEL_DELTA, -4 * WHEEL_DELTA};
+    static const WORD keys[] = {0, 0, 0, 0, MK_CONTROL, MK_SHIFT, MK_LBUTTON};
+    int delta = random.Percent(90) ? random.Pick(deltas) : random.Between(-32768, 32767);
+    UINT message = random.Percent(70) ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+    Input(random, TableIn(slot), message, MAKEWPARAM(random.Pick(keys), WORD(delta)), LPARAM(random.Next()));
+}
+
 void Focus(Random& random, int slot)
 {
     HWND table = TableIn(slot);
@@ -351,6 +363,7 @@ const Action actions[] = {
     {"key", 12, Key},
     {"character", 4, Character},
     {"scroll", 10, Scroll},
+    {"wheel", 3, Wheel},
     {"focus", 3, Focus},
     {"size", 3, Size},
     {"timer", 3, Timer},
