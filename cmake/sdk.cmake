@@ -10,8 +10,8 @@
 #   lib/TQ3220.def             the export table: names and ordinals (decorated
 #                              on x86)
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
-#   cmake/<target>.cmake       the toolchain file for building on Linux
-#                              (i686-w64-mingw32 or x86_64-w64-mingw32)
+#   cmake/i686-w64-mingw32.cmake, cmake/x86_64-w64-mingw32.cmake
+#                              the toolchain files for building on Linux
 #   docs/                      the guide with its examples (and their build
 #                              file) and screenshots, the reference
 include(CMakePackageConfigHelpers)
@@ -56,7 +56,9 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/cmake/${TQ3220_TARGET}.cmake DESTINATION cmake)
+# Both toolchain files, so that one SDK's documents hold for either architecture.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake ${CMAKE_SOURCE_DIR}/cmake/x86_64-w64-mingw32.cmake
+        DESTINATION cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/sdk/README.md ${CMAKE_SOURCE_DIR}/sdk/CHANGELOG.md DESTINATION .)
 install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${TQ3220_DEF_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
