@@ -37,7 +37,7 @@ HeadingState* HeadingOfWindow(HWND window)
 {
     if (!WindowOfThisProcess(window) || !HasHeadingRecord(window))
         return nullptr;
-    return reinterpret_cast<HeadingState*>(GetWindowLongA(window, HeadingAddressWord));
+    return static_cast<HeadingState*>(ReadFromWindow(window, HeadingAddressWord));
 }
 
 // A cell request answers into the one shared record. A client may ask while

@@ -7,9 +7,11 @@
 #   include/tq3220.h           the public header (plain C)
 #   lib/libTQ3220.dll.a        import library for mingw
 #   lib/TQ3220.lib             import library for Microsoft's linker
-#   lib/TQ3220.def             the export table: names and ordinals
+#   lib/TQ3220.def             the export table: names and ordinals (decorated
+#                              on x86)
 #   lib/cmake/TQ3220/          package configuration for find_package(TQ3220)
-#   cmake/i686-w64-mingw32.cmake  the toolchain file for building on Linux
+#   cmake/i686-w64-mingw32.cmake, cmake/x86_64-w64-mingw32.cmake
+#                              the toolchain files for building on Linux
 #   docs/                      the guide with its examples (and their build
 #                              file) and screenshots, the reference
 include(CMakePackageConfigHelpers)
@@ -24,14 +26,18 @@ file(WRITE ${CMAKE_BINARY_DIR}/generated/version.txt "${PROJECT_VERSION}\n")
 # The import library for Microsoft's linker comes from the .def file, like
 # the mingw one: the decorated names that callers' compilers emit for standard
 # calls (_TB_InitTable@4, __imp__TB_InitTable@4) are bound to the undecorated
-# exports. Its members say, with the @feat.00 symbol, that they hold no
-# exception handlers, so images linked with /SAFESEH (the default of 32-bit
-# Visual C++ projects) accept them.
+# exports. On x86 its members say, with the @feat.00 symbol, that they hold
+# no exception handlers, so images linked with /SAFESEH (the default of
+# 32-bit Visual C++ projects) accept them; x64 has no such table.
 set(TQ3220_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/lib/TQ3220.lib)
+set(TQ3220_SAFESEH_MARK)
+if(TQ3220_ARCH STREQUAL x86)
+    set(TQ3220_SAFESEH_MARK COMMAND ${TQ3220_TARGET}-objcopy --add-symbol @feat.00=1,local TQ3220.lib)
+endif()
 add_custom_command(TARGET TQ3220 POST_BUILD
-    COMMAND i686-w64-mingw32-dlltool -m i386 -k -d ${CMAKE_SOURCE_DIR}/frame/TQ3220.def
+    COMMAND ${TQ3220_TARGET}-dlltool -m ${TQ3220_DLLTOOL_MACHINE} -k -d ${TQ3220_DEF_FILE}
             -D TQ3220.dll -l TQ3220.lib
-    COMMAND i686-w64-mingw32-objcopy --add-symbol @feat.00=1,local TQ3220.lib
+    ${TQ3220_SAFESEH_MARK}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
     BYPRODUCTS ${TQ3220_MSVC_IMPORT_LIBRARY}
     VERBATIM)
@@ -50,9 +56,11 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
 ")
 install(FILES ${CMAKE_SOURCE_DIR}/include/tq3220.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake DESTINATION cmake)
+# Both toolchain files, so that one SDK's documents hold for either architecture.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake ${CMAKE_SOURCE_DIR}/cmake/x86_64-w64-mingw32.cmake
+        DESTINATION cmake)
 install(FILES ${CMAKE_SOURCE_DIR}/sdk/README.md ${CMAKE_SOURCE_DIR}/sdk/CHANGELOG.md DESTINATION .)
-install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${CMAKE_SOURCE_DIR}/frame/TQ3220.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${TQ3220_MSVC_IMPORT_LIBRARY} ${TQ3220_DEF_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 set(TQ3220_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TQ3220)
 install(EXPORT TQ3220Targets NAMESPACE TQ3220:: DESTINATION ${TQ3220_PACKAGE_DIR})

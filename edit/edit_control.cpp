@@ -13,12 +13,6 @@
 
 namespace {
 
-// Window extra words of an edit.
-enum EditWindowWord {
-    EditHandleWord = 0,
-    EditAddressWord = 4,
-};
-
 const char DefaultMask[] = "aaaaaaaaaa";
 
 // Shared by every edit window of the process: only one window can hold the
@@ -82,8 +76,8 @@ LRESULT OnNcCreate(HWND window)
     if (!edit)
         return FALSE;
     edit->window = window;
-    SetWindowLongA(window, EditHandleWord, LONG(LifeOf(edit).block));
-    SetWindowLongA(window, EditAddressWord, LONG(edit));
+    StoreInWindow(window, EditHandleWord, LifeOf(edit).block);
+    StoreInWindow(window, EditAddressWord, edit);
     RememberRecord(editLookup, window, edit);
     return TRUE;
 }
@@ -114,8 +108,8 @@ LRESULT OnCreate(EditState* edit, HWND window)
 
 LRESULT OnNcDestroy(EditState* edit, HWND window)
 {
-    SetWindowLongA(window, EditHandleWord, 0);
-    SetWindowLongA(window, EditAddressWord, 0);
+    StoreInWindow(window, EditHandleWord, nullptr);
+    StoreInWindow(window, EditAddressWord, nullptr);
     ForgetRecord(editLookup, window);
     if (GetCapture() == window)
         dragging = 0;

@@ -209,7 +209,7 @@ int StartEdit(TableState* table, std::string text, const std::string& mask, cons
 
 HWND CreateEditChild(TableState* table, const char* className, DWORD style)
 {
-    HINSTANCE instance = HINSTANCE(GetWindowLongA(table->window, GWL_HINSTANCE));
+    HINSTANCE instance = HINSTANCE(GetWindowLongPtrA(table->window, GWLP_HINSTANCE));
     HWND edit = CreateWindowExA(0, className, "", style, 1, 1, 10, 10, table->window, HMENU(EditChildId), instance,
                                 nullptr);
     if (edit)

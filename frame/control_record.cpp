@@ -31,7 +31,7 @@ void* LookUpRecord(RecordLookup& lookup, HWND window, int addressWord)
 {
     if (window == lookup.window && lookup.record)
         return lookup.record;
-    void* record = reinterpret_cast<void*>(GetWindowLongA(window, addressWord));
+    void* record = ReadFromWindow(window, addressWord);
     if (record)
         RememberRecord(lookup, window, record);
     return record;

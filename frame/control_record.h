@@ -90,6 +90,21 @@ private:
     Record* record_;
 };
 
+// Window extra bytes hold handles and addresses in slots of a pointer's size:
+// 4 bytes on x86 (where the published word offsets are 0, 4, 8, 12) and 8 on
+// x64, so that no address is cut to 32 bits.
+constexpr int WindowSlot(int index) { return index * int(sizeof(LONG_PTR)); }
+
+inline void StoreInWindow(HWND window, int slot, const void* value)
+{
+    SetWindowLongPtrA(window, slot, reinterpret_cast<LONG_PTR>(value));
+}
+
+inline void* ReadFromWindow(HWND window, int slot)
+{
+    return reinterpret_cast<void*>(GetWindowLongPtrA(window, slot));
+}
+
 // A one-entry cache of the last window looked up and its record, one per
 // kind of control; the record's address is in the window word `addressWord`.
 struct RecordLookup {

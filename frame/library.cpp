@@ -48,8 +48,8 @@ extern "C" int WINAPI TB_InitTable(HINSTANCE instance)
     if (TableClassExists(instance))
         return 1;
     const UINT common = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    RegisterControlClass(instance, TQ3220_CLASS, common | CS_SAVEBITS, MainTableProc, 16);
-    RegisterControlClass(instance, TQ3220_EDIT_CLASS, common, EditControlProc, 10);
+    RegisterControlClass(instance, TQ3220_CLASS, common | CS_SAVEBITS, MainTableProc, ControlWindowBytes);
+    RegisterControlClass(instance, TQ3220_EDIT_CLASS, common, EditControlProc, EditWindowBytes);
     return TableClassExists(instance) ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "../table/scrollbars.h"
 
 #include <algorithm>
+#include <climits>
 
 static RecordLookup columnLookup;
 
@@ -225,8 +226,9 @@ static void DragBorder(HeadingState* heading, TableState* table, LPARAM lParam)
         StopSizing(heading);
         return;
     }
-    // The parent may fix the width it wants; below 0 it is 0.
-    table->columnWidths[heading->sizingColumn] = std::max(0, record->param1);
+    // The parent may fix the width it wants; below 0 it is 0, and on x64 a
+    // width past an int's range is the widest an int holds.
+    table->columnWidths[heading->sizingColumn] = int(std::clamp<INT_PTR>(record->param1, 0, INT_MAX));
     InvalidateRect(heading->window, nullptr, TRUE);
 }
 

@@ -5,7 +5,8 @@
 #include "../table/state.h"
 
 // One record per heading window, in a movable zero-filled block that stays
-// locked while the window lives. Every field is 32 bits, in this order.
+// locked while the window lives. Every field is 32 bits on x86, in this
+// order; on x64 the addresses and handles are 64.
 struct HeadingState {
     CellRecord* cellRecord;   // the linked table's record; notifications are built in it
     TableState* table;        // the linked table, 0 = not linked
@@ -34,6 +35,15 @@ struct HeadingState {
 };
 
 static_assert(offsetof(HeadingState, cellRecord) == 0, "HeadingState layout");
+#if defined(_WIN64)
+static_assert(offsetof(HeadingState, table) == 8, "HeadingState layout");
+static_assert(offsetof(HeadingState, sizingState) == 28, "HeadingState layout");
+static_assert(offsetof(HeadingState, allowSizing) == 44, "HeadingState layout");
+static_assert(offsetof(HeadingState, controlId) == 64, "HeadingState layout");
+static_assert(offsetof(HeadingState, window) == 72, "HeadingState layout");
+static_assert(offsetof(HeadingState, textColor) == 92, "HeadingState layout");
+static_assert(sizeof(HeadingState) == 104, "HeadingState layout");
+#else
 static_assert(offsetof(HeadingState, table) == 4, "HeadingState layout");
 static_assert(offsetof(HeadingState, sizingState) == 16, "HeadingState layout");
 static_assert(offsetof(HeadingState, allowSizing) == 32, "HeadingState layout");
@@ -41,15 +51,14 @@ static_assert(offsetof(HeadingState, controlId) == 52, "HeadingState layout");
 static_assert(offsetof(HeadingState, window) == 60, "HeadingState layout");
 static_assert(offsetof(HeadingState, textColor) == 76, "HeadingState layout");
 static_assert(sizeof(HeadingState) == 84, "HeadingState layout");
+#endif
 
 // Window extra words of a heading. The last one marks the window's record as
 // a heading's, so that a window whose style bits change after creation is
 // never handled with the other kind's record.
-enum HeadingWindowWord {
-    HeadingHandleWord = 0,
-    HeadingAddressWord = 4,
-    HeadingMarkWord = 12,
-};
+constexpr int HeadingHandleWord = WindowSlot(0);
+constexpr int HeadingAddressWord = WindowSlot(1);
+constexpr int HeadingMarkWord = WindowSlot(3);  // a LONG: 12 on x86
 constexpr LONG HeadingMark = 0x48454144;  // "HEAD"
 
 // Whether the window's record is a heading's (set at the heading's WM_NCCREATE).

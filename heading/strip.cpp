@@ -39,8 +39,8 @@ static LRESULT OnHeadingNcCreate(RecordLookup& lookup, HWND window)
     auto* heading = AllocateRecord<HeadingState>(nullptr);
     if (!heading)
         return FALSE;  // fails the window's creation
-    SetWindowLongA(window, HeadingHandleWord, LONG(LifeOf(heading).block));
-    SetWindowLongA(window, HeadingAddressWord, LONG(heading));
+    StoreInWindow(window, HeadingHandleWord, LifeOf(heading).block);
+    StoreInWindow(window, HeadingAddressWord, heading);
     SetWindowLongA(window, HeadingMarkWord, HeadingMark);
     RememberRecord(lookup, window, heading);
     heading->font = nullptr;
@@ -107,8 +107,8 @@ static LRESULT OnLink(HeadingState* heading, WPARAM query, const HeadingLink* li
 
 static LRESULT OnHeadingNcDestroy(HeadingState* heading, RecordLookup& lookup, HWND window)
 {
-    SetWindowLongA(window, HeadingHandleWord, 0);
-    SetWindowLongA(window, HeadingAddressWord, 0);
+    StoreInWindow(window, HeadingHandleWord, nullptr);
+    StoreInWindow(window, HeadingAddressWord, nullptr);
     SetWindowLongA(window, HeadingMarkWord, 0);
     ForgetRecord(lookup, window);
     MarkRecordDead(heading);
@@ -145,7 +145,7 @@ LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT m
 TableState* LinkedTable(HeadingState* heading)
 {
     TableState* table = heading->table;
-    if (table && GetWindowLongA(heading->tableWindow, StateAddressWord) != LONG(table)) {
+    if (table && ReadFromWindow(heading->tableWindow, StateAddressWord) != table) {
         heading->table = nullptr;
         heading->tableWindow = nullptr;
         return nullptr;

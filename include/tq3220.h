@@ -225,12 +225,14 @@ extern "C" {
 /*
  * The one notification record of the process. Its address comes from
  * TBM_GETCELLRECORD; its contents are valid only during a notification.
- * The byte layout is fixed.
+ * The byte layout is fixed for each architecture: on x86 every field is 32
+ * bits; on x64 the fields that carry an address, a handle or a message's
+ * wParam and lParam (param1, param2, text, bitmap, hdc) are 64 bits.
  */
 typedef struct CellRecord {
     int code;          /* TBN_ code; for TBN_MESSAGE the window message */
-    int param1;
-    int param2;
+    INT_PTR param1;    /* TBN_MESSAGE: wParam; TBN_DROP: the drag's value or the number of files */
+    INT_PTR param2;    /* TBN_MESSAGE: lParam; TBN_DROP: the address of the strings */
     int column;
     int row;
     COLORREF textColor;
@@ -248,6 +250,25 @@ typedef struct CellRecord {
 } CellRecord;
 
 TQ3220_LAYOUT(offsetof(CellRecord, code) == 0);
+#if defined(_WIN64)
+TQ3220_LAYOUT(offsetof(CellRecord, param1) == 8);
+TQ3220_LAYOUT(offsetof(CellRecord, param2) == 16);
+TQ3220_LAYOUT(offsetof(CellRecord, column) == 24);
+TQ3220_LAYOUT(offsetof(CellRecord, row) == 28);
+TQ3220_LAYOUT(offsetof(CellRecord, textColor) == 32);
+TQ3220_LAYOUT(offsetof(CellRecord, backColor) == 36);
+TQ3220_LAYOUT(offsetof(CellRecord, alignment) == 40);
+TQ3220_LAYOUT(offsetof(CellRecord, text) == 48);
+TQ3220_LAYOUT(offsetof(CellRecord, flags) == 56);
+TQ3220_LAYOUT(offsetof(CellRecord, bitmap) == 64);
+TQ3220_LAYOUT(offsetof(CellRecord, ownerDrawn) == 72);
+TQ3220_LAYOUT(offsetof(CellRecord, hdc) == 80);
+TQ3220_LAYOUT(offsetof(CellRecord, rect) == 88);
+TQ3220_LAYOUT(offsetof(CellRecord, hitX) == 104);
+TQ3220_LAYOUT(offsetof(CellRecord, hitY) == 108);
+TQ3220_LAYOUT(offsetof(CellRecord, textBuffer) == 112);
+TQ3220_LAYOUT(sizeof(CellRecord) == 1144);
+#else
 TQ3220_LAYOUT(offsetof(CellRecord, param1) == 4);
 TQ3220_LAYOUT(offsetof(CellRecord, param2) == 8);
 TQ3220_LAYOUT(offsetof(CellRecord, column) == 12);
@@ -265,8 +286,10 @@ TQ3220_LAYOUT(offsetof(CellRecord, hitX) == 68);
 TQ3220_LAYOUT(offsetof(CellRecord, hitY) == 72);
 TQ3220_LAYOUT(offsetof(CellRecord, textBuffer) == 76);
 TQ3220_LAYOUT(sizeof(CellRecord) == 1104);
+#endif
 
-/* Filled by TBM_GETCELLRECT, in the table's client coordinates. */
+/* Filled by TBM_GETCELLRECT, in the table's client coordinates. Seven ints
+ * on both architectures. */
 typedef struct CellGeometry {
     int column;      /* in */
     int row;         /* in */
@@ -286,17 +309,23 @@ TQ3220_LAYOUT(offsetof(CellGeometry, bottom) == 20);
 TQ3220_LAYOUT(offsetof(CellGeometry, visibility) == 24);
 TQ3220_LAYOUT(sizeof(CellGeometry) == 28);
 
-/* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table. */
+/* Sent by address with WM_USER / TBQ_LINK to attach a heading to a table:
+ * two addresses, 32 bits each on x86 and 64 on x64. */
 typedef struct HeadingLink {
     void* tableState;         /* the table's state record (TBQ_GETSTATE) */
     CellRecord* cellRecord;
 } HeadingLink;
 
 TQ3220_LAYOUT(offsetof(HeadingLink, tableState) == 0);
+#if defined(_WIN64)
+TQ3220_LAYOUT(offsetof(HeadingLink, cellRecord) == 8);
+TQ3220_LAYOUT(sizeof(HeadingLink) == 16);
+#else
 TQ3220_LAYOUT(offsetof(HeadingLink, cellRecord) == 4);
 TQ3220_LAYOUT(sizeof(HeadingLink) == 8);
+#endif
 
-/* Exported functions (standard calling convention) */
+/* Exported functions (the standard calling convention on x86; x64 has only one) */
 TQ3220_API LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 TQ3220_API int WINAPI TB_InitTable(HINSTANCE instance);
 
@@ -356,7 +385,7 @@ TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF 
  */
 /*
  * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
- * (15 cells of up to 24 characters per kilobyte) for the table; afterwards
+ * (15 cells of up to 24 characters per kilobyte, 16 on x64) for the table; afterwards
  * every TBN_GETCELL of that table carries param2 1 when the record is already
  * pre-filled from the cache, and 0 when the parent must supply the cell, which
  * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
@@ -372,14 +401,15 @@ TQ3220_API int WINAPI TB_RefreshCache(HWND table);
  * until the button is released, showing dragCursor over tables that accept
  * drops and the no-drop cursor elsewhere. Released over an accepting table,
  * that table's parent gets TBN_DROP with the cell under the pointer in column
- * and row (-1 outside the cells), param1 = value, param2 = strings and a copy
+ * and row (-1 outside the cells), param1 = value, param2 = strings (an
+ * address: a handler reads it back with (char**)record->param2) and a copy
  * of strings[0] in text (cut to 1027 characters in the record's own buffer),
  * and the result is 1; otherwise 0. The drag also ends, with 0, when the
  * source loses the capture or is destroyed. Files dropped from the shell on
  * a table are reported the same way: param1 = the number of files, param2 =
  * their names, text = the first name; both valid only during TBN_DROP.
  */
-TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value);
+TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
 
 TQ3220_API int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 TQ3220_API int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);

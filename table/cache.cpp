@@ -17,7 +17,7 @@ static CacheView ViewOf(const TableState* table)
 static CacheFields FieldsOf(const CellRecord& record)
 {
     return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags),
-            uint32_t(reinterpret_cast<uintptr_t>(record.bitmap))};
+            reinterpret_cast<uintptr_t>(record.bitmap)};
 }
 
 static void ServeHit(CellRecord& record, const CacheHit& hit)
@@ -29,7 +29,7 @@ static void ServeHit(CellRecord& record, const CacheHit& hit)
     }
     record.alignment = hit.fields.alignment;
     record.flags = hit.fields.flags;
-    record.bitmap = reinterpret_cast<HBITMAP>(uintptr_t(hit.fields.bitmap));
+    record.bitmap = reinterpret_cast<HBITMAP>(hit.fields.bitmap);
     // The text goes into the record's own buffer: the parent may have pointed
     // the record at a string of its own for an earlier cell, a constant say.
     record.text = record.textBuffer;

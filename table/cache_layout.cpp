@@ -23,7 +23,7 @@ int CacheKilobytes(int requested)
 
 std::size_t CacheBlocksForText(std::size_t length)
 {
-    return (length + 75) / CacheBlockBytes;
+    return (length + sizeof(CacheEntryHeader) + 51) / CacheBlockBytes;
 }
 
 void FreeAllSlots(const CacheView& cache)

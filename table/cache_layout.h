@@ -26,24 +26,32 @@ struct CacheKey {
 static_assert(sizeof(CacheKey) == 8, "cache key layout");
 
 // The fields stored for a cell, in their order at the start of the entry; the
-// text and its terminating zero follow.
+// text and its terminating zero follow. The bitmap handle is as wide as an
+// address: 24 bytes in all on x86; on x64 the handle takes 8 bytes at offset
+// 24, after 4 bytes of padding, and the header 32.
 struct CacheEntryHeader {
     int32_t length;  // characters, without the zero; written, never read
     uint32_t textColor;
     uint32_t backColor;
     int32_t alignment;
     int32_t flags;
-    uint32_t bitmap;
+    uintptr_t bitmap;
 };
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
+static_assert(offsetof(CacheEntryHeader, bitmap) == 24, "cache entry layout");
+static_assert(sizeof(CacheEntryHeader) == 32, "cache entry layout");
+#else
+static_assert(offsetof(CacheEntryHeader, bitmap) == 20, "cache entry layout");
 static_assert(sizeof(CacheEntryHeader) == 24, "cache entry layout");
+#endif
 
 struct CacheFields {
     uint32_t textColor;
     uint32_t backColor;
     int32_t alignment;
     int32_t flags;
-    uint32_t bitmap;
+    uintptr_t bitmap;
 };
 
 // The requested size clamped to 1..31 kilobytes.
@@ -51,7 +59,8 @@ int CacheKilobytes(int requested);
 inline int CacheSlots(int kilobytes) { return kilobytes * CacheSlotsPerKilobyte; }
 inline std::size_t CacheBytes(int kilobytes) { return std::size_t(kilobytes) * 1024; }
 
-// Blocks an entry with a text of `length` characters occupies.
+// Blocks an entry with a text of `length` characters occupies: (length + 75)
+// / 50 on x86, as published; the larger header of x64 adds its 8 bytes.
 std::size_t CacheBlocksForText(std::size_t length);
 
 // A cache block seen through its slot count.

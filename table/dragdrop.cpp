@@ -33,12 +33,12 @@ static POINT LastMessagePoint()
 // record's own buffer, cut to fit: a buffer the parent pointed the record at
 // (for its cell answers, often a constant string) has a size nobody knows.
 // The parent's pointer is put back after the report.
-static bool ReportDrop(TableState* table, int value, char** strings, const char* firstText)
+static bool ReportDrop(TableState* table, INT_PTR value, char** strings, const char* firstText)
 {
     CellRecord& record = g_cellRecord;
     POINT at = LastMessagePoint();
     CellFromScreenPoint(table, at.x, at.y, &record.column, &record.row);
-    record.param2 = int(reinterpret_cast<INT_PTR>(strings));
+    record.param2 = reinterpret_cast<INT_PTR>(strings);
     record.param1 = value;
     char* parentText = record.text;
     record.text = record.textBuffer;
@@ -139,7 +139,7 @@ static HWND DragLoop(TableState* table, HCURSOR dragCursor)
     return released ? target : nullptr;
 }
 
-extern "C" int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, int value)
+extern "C" int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value)
 {
     TableState* sourceTable = TableOfWindow(source);
     if (!sourceTable)
@@ -186,7 +186,7 @@ static void NotifyDroppedFiles(TableState* table, HDROP drop)
             left -= length;
         }
         // The names are valid only during the notification.
-        ReportDrop(table, int(count), addresses, addresses[0]);
+        ReportDrop(table, INT_PTR(count), addresses, addresses[0]);
     }
     FreeLocked(namesMemory);
     FreeLocked(addressesMemory);

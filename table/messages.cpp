@@ -118,7 +118,7 @@ LRESULT SetColumnCapacity(TableState* table, unsigned capacity)
     if (!widths)
         return table->columnCapacity;
     FreeColumnWidths(table->window);
-    SetWindowLongA(table->window, WidthsHandleWord, LONG(memory));
+    StoreInWindow(table->window, WidthsHandleWord, memory);
     table->columnWidths = widths;
     for (unsigned column = 0; column < capacity; ++column)
         widths[column] = DefaultColumnWidth;

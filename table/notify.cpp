@@ -75,12 +75,12 @@ bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lP
 {
     // The record carries the message itself; the notification code is TBN_MESSAGE.
     g_cellRecord.code = int(*message);
-    g_cellRecord.param1 = int(*wParam);
-    g_cellRecord.param2 = int(*lParam);
+    g_cellRecord.param1 = INT_PTR(*wParam);
+    g_cellRecord.param2 = *lParam;
     if (!DeliverNotification(table, TBN_MESSAGE))
         return false;
     *message = UINT(g_cellRecord.code);
-    *wParam = WPARAM(unsigned(g_cellRecord.param1));
+    *wParam = WPARAM(g_cellRecord.param1);
     *lParam = LPARAM(g_cellRecord.param2);
     return true;
 }

@@ -17,8 +17,8 @@ int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
 
 void FreeColumnWidths(HWND window)
 {
-    FreeLocked(HGLOBAL(GetWindowLongA(window, WidthsHandleWord)));
-    SetWindowLongA(window, WidthsHandleWord, 0);
+    FreeLocked(ReadFromWindow(window, WidthsHandleWord));
+    StoreInWindow(window, WidthsHandleWord, nullptr);
 }
 
 // What a table owns besides its state block, freed together with it once no
@@ -44,9 +44,9 @@ LRESULT OnNcCreate(HWND window)
         MarkRecordDead(table);
         return FALSE;
     }
-    SetWindowLongA(window, StateHandleWord, LONG(LifeOf(table).block));
-    SetWindowLongA(window, StateAddressWord, LONG(table));
-    SetWindowLongA(window, WidthsHandleWord, LONG(widthsMemory));
+    StoreInWindow(window, StateHandleWord, LifeOf(table).block);
+    StoreInWindow(window, StateAddressWord, table);
+    StoreInWindow(window, WidthsHandleWord, widthsMemory);
     RememberTable(window, table);
 
     // Every new table points the shared record's text back at its own buffer.
@@ -225,9 +225,9 @@ LRESULT OnNcDestroy(TableState* table, HWND window)
         SendMessageA(table->columnHeading, WM_USER, TBQ_LINK, 0);
     if (table->rowHeading)
         SendMessageA(table->rowHeading, WM_USER, TBQ_LINK, 0);
-    SetWindowLongA(window, StateHandleWord, 0);
-    SetWindowLongA(window, StateAddressWord, 0);
-    SetWindowLongA(window, WidthsHandleWord, 0);
+    StoreInWindow(window, StateHandleWord, nullptr);
+    StoreInWindow(window, StateAddressWord, nullptr);
+    StoreInWindow(window, WidthsHandleWord, nullptr);
     ForgetTable(window);
     // A handler further up the stack may still be waiting for a notification:
     // the state and what it owns are freed when the last one returns.

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "tq3220.h"
+#include "../frame/control_record.h"
 
 // One record per table window, in a movable zero-filled global block that stays
-// locked while the window lives. Every field is 32 bits; the order is fixed
-// because the library's exported functions reach it through TBQ_GETSTATE.
+// locked while the window lives. The order is fixed because the library's
+// exported functions reach it through TBQ_GETSTATE. Every field is 32 bits on
+// x86; on x64 the addresses and handles are 64, at their natural alignment.
 struct TableState {
     HFONT font;
     int rowHeight;
@@ -74,18 +76,24 @@ struct TableState {
     int tiltRest;  // the same for the horizontal wheel
 };
 
-static_assert(sizeof(void*) == 4, "the table is a 32-bit control");
+#if defined(_WIN64)
+static_assert(offsetof(TableState, columnWidths) == 80, "TableState layout");
+static_assert(offsetof(TableState, clientRect) == 160, "TableState layout");
+static_assert(offsetof(TableState, hitRect) == 280, "TableState layout");
+static_assert(sizeof(TableState) == 352, "TableState layout");
+#else
 static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
 static_assert(sizeof(TableState) == 284, "TableState layout");
+#endif
 
-// Window extra words of a table.
-enum TableWindowWord {
-    StateHandleWord = 0,
-    StateAddressWord = 4,
-    WidthsHandleWord = 8,
-};
+// Window extra slots of a table (WindowSlot: 0, 4 and 8 on x86).
+constexpr int StateHandleWord = WindowSlot(0);
+constexpr int StateAddressWord = WindowSlot(1);
+constexpr int WidthsHandleWord = WindowSlot(2);
+// The table class has room for four slots; a heading keeps its mark in the last.
+constexpr int ControlWindowBytes = WindowSlot(4);
 
 // The column-width array always has one spare zero entry past the capacity:
 // the row painter reads the width of the column after the last one.

@@ -14,6 +14,17 @@
 
 namespace {
 
+// The entry header holds the bitmap handle at its natural width: on x64 it
+// takes 8 bytes at offset 24 and the text starts at 32; on x86 the published
+// 24-byte header holds it at 20.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+constexpr std::size_t BitmapOffset = 24, TextOffset = 32, LongestInOneKilobyte = 716;
+constexpr uintptr_t SomeBitmap = 0x12345678ABCDull;  // cut to 32 bits it would read 0x5678ABCD
+#else
+constexpr std::size_t BitmapOffset = 20, TextOffset = 24, LongestInOneKilobyte = 724;
+constexpr uintptr_t SomeBitmap = 0xABCD;
+#endif
+
 struct BlocksCase {
     std::size_t length, blocks;
 };
@@ -25,9 +36,15 @@ TEST_P(EntryBlocks, GrowByOneBlockEveryFiftyCharacters)
     EXPECT_EQ(CacheBlocksForText(GetParam().length), GetParam().blocks);
 }
 
+#if UINTPTR_MAX > 0xFFFFFFFFu
+INSTANTIATE_TEST_SUITE_P(Cases, EntryBlocks, testing::Values(
+    BlocksCase{0, 1}, BlocksCase{10, 1}, BlocksCase{16, 1}, BlocksCase{17, 2}, BlocksCase{30, 2},
+    BlocksCase{66, 2}, BlocksCase{67, 3}, BlocksCase{100, 3}, BlocksCase{116, 3}, BlocksCase{117, 4}));
+#else
 INSTANTIATE_TEST_SUITE_P(Cases, EntryBlocks, testing::Values(
     BlocksCase{0, 1}, BlocksCase{10, 1}, BlocksCase{24, 1}, BlocksCase{25, 2}, BlocksCase{30, 2},
     BlocksCase{74, 2}, BlocksCase{75, 3}, BlocksCase{100, 3}, BlocksCase{124, 3}, BlocksCase{125, 4}));
+#endif
 
 TEST(CacheSize, IsClampedToOneToThirtyOneKilobytesOfFifteenSlotsEach)
 {
@@ -70,7 +87,7 @@ protected:
 
 TEST_F(CacheBlock, WritesKeyAndEntryAtTheStatedOffsets)
 {
-    ASSERT_TRUE(Store(3, 7, "Hello", {0x112233, 0x445566, 2, 4, 0xABCD}));
+    ASSERT_TRUE(Store(3, 7, "Hello", {0x112233, 0x445566, 2, 4, SomeBitmap}));
     // Key of slot 0 at offset 0; its data block right after the 15 keys.
     auto word = [&](std::size_t offset) {
         int32_t value;
@@ -85,8 +102,10 @@ TEST_F(CacheBlock, WritesKeyAndEntryAtTheStatedOffsets)
     EXPECT_EQ(word(entry + 8), 0x445566);
     EXPECT_EQ(word(entry + 12), 2);
     EXPECT_EQ(word(entry + 16), 4);
-    EXPECT_EQ(word(entry + 20), 0xABCD);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[entry + 24]), "Hello");
+    uintptr_t bitmap;
+    std::memcpy(&bitmap, &bytes[entry + BitmapOffset], sizeof bitmap);
+    EXPECT_EQ(bitmap, SomeBitmap);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&bytes[entry + TextOffset]), "Hello");
     EXPECT_EQ(next, 1);
 
     CacheHit hit = ReadCacheEntry(view, 0);
@@ -94,7 +113,7 @@ TEST_F(CacheBlock, WritesKeyAndEntryAtTheStatedOffsets)
     EXPECT_EQ(hit.fields.backColor, 0x445566u);
     EXPECT_EQ(hit.fields.alignment, 2);
     EXPECT_EQ(hit.fields.flags, 4);
-    EXPECT_EQ(hit.fields.bitmap, 0xABCDu);
+    EXPECT_EQ(hit.fields.bitmap, SomeBitmap);
 }
 
 TEST_F(CacheBlock, AnEntryThatWouldRunPastTheLastBlockWrapsToSlotZero)
@@ -138,11 +157,11 @@ TEST_F(CacheBlock, AnEntryLargerThanTheWholeCacheIsNotStoredAndNothingChanges)
 {
     ASSERT_TRUE(Store(0, 0, "kept"));
     std::vector<unsigned char> before = bytes;
-    EXPECT_FALSE(Store(0, 1, std::string(725, 'x')));  // 16 blocks, the cache has 15
+    EXPECT_FALSE(Store(0, 1, std::string(LongestInOneKilobyte + 1, 'x')));  // 16 blocks, the cache has 15
     EXPECT_EQ(bytes, before);
     EXPECT_EQ(next, 1);
     // The largest entry that fits takes every block, from slot 0.
-    EXPECT_TRUE(Store(0, 2, std::string(724, 'y')));
+    EXPECT_TRUE(Store(0, 2, std::string(LongestInOneKilobyte, 'y')));
     EXPECT_EQ(Key(0).row, 2);
     for (int slot = 1; slot < 15; ++slot)
         EXPECT_TRUE(Free(slot)) << slot;

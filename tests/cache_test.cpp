@@ -29,7 +29,7 @@ protected:
         TableTest::SetUp();
         // The parent answers only what the cache did not supply.
         host->answerCell = [this](CellRecord& record) {
-            requests.push_back({record.column, record.row, record.param2, record.param1, record.text,
+            requests.push_back({record.column, record.row, int(record.param2), int(record.param1), record.text,
                                 record.textColor, record.backColor, record.alignment, record.flags, record.bitmap});
             if (record.param2 == 1)
                 return;

@@ -178,7 +178,7 @@ TEST_F(DragDrop, AReleaseOverAnAcceptingTableReportsTheCellTheValueAndTheStrings
     EXPECT_EQ(drop.column, 3);
     EXPECT_EQ(drop.row, 7);
     EXPECT_EQ(drop.param1, 42);
-    EXPECT_EQ(drop.param2, int(INT_PTR(strings)));
+    EXPECT_EQ(drop.param2, INT_PTR(strings));
     EXPECT_STREQ(drop.textBuffer, "first");
     EXPECT_EQ(drops[0].id, 2);
     ASSERT_EQ(cursors.size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "harness.h"
 #include "input.h"
+#include "edit/edit_control.h"
 #include "edit/edit_state.h"
 
 class EditTest : public TableTest {
@@ -29,7 +30,7 @@ protected:
         return edit;
     }
 
-    static EditState* Edit(HWND edit) { return reinterpret_cast<EditState*>(GetWindowLongA(edit, 4)); }
+    static EditState* Edit(HWND edit) { return static_cast<EditState*>(ReadFromWindow(edit, EditAddressWord)); }
 
     static std::string Text(HWND edit)
     {

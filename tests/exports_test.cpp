@@ -25,10 +25,10 @@ const T* At(HMODULE module, DWORD rva)
     return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
 }
 
-const IMAGE_OPTIONAL_HEADER32& OptionalHeader(HMODULE module)
+const IMAGE_OPTIONAL_HEADER& OptionalHeader(HMODULE module)
 {
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
-    return At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew)->OptionalHeader;
+    return At<IMAGE_NT_HEADERS>(module, dos->e_lfanew)->OptionalHeader;
 }
 
 const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int index)
@@ -64,8 +64,8 @@ bool ImportsFunction(HMODULE module, const std::string& function)
 {
     auto* import = At<IMAGE_IMPORT_DESCRIPTOR>(module, Directory(module, IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
     for (; import->Name; ++import)
-        for (auto* thunk = At<IMAGE_THUNK_DATA32>(module, import->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk)
-            if (!(thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG32) &&
+        for (auto* thunk = At<IMAGE_THUNK_DATA>(module, import->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk)
+            if (!(thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG) &&
                 function == reinterpret_cast<const char*>(At<IMAGE_IMPORT_BY_NAME>(module, thunk->u1.AddressOfData)->Name))
                 return true;
     return false;
@@ -78,7 +78,7 @@ bool ImportsFunction(HMODULE module, const std::string& function)
 TEST(Exports, ImageCarriesTheVersionAndTheWindowsSubsystem)
 {
     ASSERT_NE(Library(), nullptr);
-    const IMAGE_OPTIONAL_HEADER32& header = OptionalHeader(Library());
+    const IMAGE_OPTIONAL_HEADER& header = OptionalHeader(Library());
     EXPECT_EQ(header.MajorImageVersion, TQ3220_VERSION_MAJOR);
     EXPECT_EQ(header.MinorImageVersion, TQ3220_VERSION_MINOR);
     EXPECT_EQ(header.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);

@@ -10,10 +10,17 @@ TEST(Registration, RegistersBothClassesOnceWithTheirAttributes)
     ASSERT_TRUE(GetClassInfoA(instance, TQ3220_CLASS, &table));
     ASSERT_TRUE(GetClassInfoA(instance, TQ3220_EDIT_CLASS, &edit));
     EXPECT_EQ(table.style, 0x480Bu);
-    EXPECT_EQ(table.cbWndExtra, 16);
+    // Four slots for a table or heading and two (and two spare bytes) for an
+    // edit: 16 and 10 bytes on x86 as published, pointer-sized slots on x64.
+#if defined(_WIN64)
+    const int tableBytes = 32, editBytes = 18;
+#else
+    const int tableBytes = 16, editBytes = 10;
+#endif
+    EXPECT_EQ(table.cbWndExtra, tableBytes);
     EXPECT_EQ(table.lpfnWndProc, reinterpret_cast<WNDPROC>(GetProcAddress(GetModuleHandleA("TQ3220.dll"), "MainTableProc")));
     EXPECT_EQ(edit.style, 0x400Bu);
-    EXPECT_EQ(edit.cbWndExtra, 10);
+    EXPECT_EQ(edit.cbWndExtra, editBytes);
     EXPECT_EQ(table.hbrBackground, nullptr);
 }
 

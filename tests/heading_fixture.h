@@ -123,7 +123,7 @@ protected:
 
     static HeadingState* HeadingOf(HWND heading)
     {
-        return reinterpret_cast<HeadingState*>(GetWindowLongA(heading, 4));
+        return static_cast<HeadingState*>(ReadFromWindow(heading, HeadingAddressWord));
     }
 
     HWND table = nullptr;

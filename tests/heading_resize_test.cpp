@@ -217,7 +217,7 @@ TEST_F(Resize, TheParentFixesTheWidthItWantsAndNeverANegativeOne)
 {
     parent = [](CellRecord& record, int code, HWND) {
         if (code == TBN_RESIZING)
-            record.param1 = record.param1 < 40 ? -30 : std::max(record.param1, 60);
+            record.param1 = record.param1 < 40 ? -30 : std::max<INT_PTR>(record.param1, 60);
     };
     Hover(100);
     Press(100);

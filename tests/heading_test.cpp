@@ -368,7 +368,7 @@ TEST_F(HeadingTest, HeadingStateStartsWithTheStatedValues)
     EXPECT_EQ(column->backColor, GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(column->textColor, GetSysColor(COLOR_BTNTEXT));
     EXPECT_EQ(row->rowLines, 1);
-    EXPECT_EQ(GetWindowLongA(columnHeading, 0), LONG(GlobalHandle(column)));
+    EXPECT_EQ(ReadFromWindow(columnHeading, HeadingHandleWord), GlobalHandle(column));
 }
 
 TEST_F(HeadingTest, MainTableProcActsOnTheHeadingWhenCalledDirectly)

@@ -45,7 +45,7 @@ TEST_P(DestroyedInsideNotification, SendsNothingMoreAndLeavesTheStateAlone)
     ASSERT_TRUE(watch.installed());
 
     // The state block stays until the outermost handler of the table returns.
-    HGLOBAL stateBlock = HGLOBAL(GetWindowLongA(table, StateHandleWord));
+    HGLOBAL stateBlock = ReadFromWindow(table, StateHandleWord);
     bool freedInside = true;
     int depth = 0;
     size_t destroyedAt = 0;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DestroyedInsideNotification, testing::Values
     // and destroys the table during that move's top-row report. The outer
     // paint must not go on with its own reports.
     DyingCase{"NestedMoveInsideThumbRepaint", {.rows = 1000},
-              [](HWND t) { reinterpret_cast<TableState*>(GetWindowLongA(t, StateAddressWord))->currentRow = 5; },
+              [](HWND t) { static_cast<TableState*>(ReadFromWindow(t, StateAddressWord))->currentRow = 5; },
               [](HWND t, int code, int depth) {
                   if (code == TBN_ROWCHANGED && depth == 1) {
                       SendMessageA(t, WM_KEYDOWN, VK_DOWN, 0);

@@ -18,16 +18,16 @@ static void** FindSlot(const char* module, const char* function)
     if (!base)
         return nullptr;
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     auto& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
     for (; import->Name; ++import) {
         if (lstrcmpiA(reinterpret_cast<char*>(base + import->Name), module) != 0)
             continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + import->OriginalFirstThunk);
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
         auto* slots = reinterpret_cast<void**>(base + import->FirstThunk);
         for (int i = 0; names[i].u1.AddressOfData; ++i) {
-            if (names[i].u1.Ordinal & IMAGE_ORDINAL_FLAG32)
+            if (names[i].u1.Ordinal & IMAGE_ORDINAL_FLAG)
                 continue;
             auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names[i].u1.AddressOfData);
             if (std::strcmp(reinterpret_cast<char*>(byName->Name), function) == 0)

@@ -1,18 +1,25 @@
 /*
  * Linked by a Microsoft-style linker against lib/TQ3220.lib only, without a
  * C runtime: calls the library both ways a Microsoft compiler's code does,
- * through the decorated standard-call name (_TB_InitTable@4), as code that
- * declares the functions without dllimport does (compiled with TQ3220_API
- * defined empty), and through the import address slot
- * (__imp__TB_InitTable@4), as the header's own declarations do; exits 0 when
- * both reach the DLL's undecorated exports.
+ * through the function's name (on x86 the decorated standard-call name,
+ * _TB_InitTable@4), as code that declares the functions without dllimport
+ * does (compiled with TQ3220_API defined empty), and through the import
+ * address slot (__imp__TB_InitTable@4 on x86, __imp_TB_InitTable on x64), as
+ * the header's own declarations do; exits 0 when both reach the DLL's
+ * undecorated exports.
  */
 #include <windows.h>
 #include <tq3220.h>
 
+#if defined(_WIN64)
+#define IMPORT_SLOT(name, argumentBytes) "__imp_" #name
+#else
+#define IMPORT_SLOT(name, argumentBytes) "__imp__" #name "@" #argumentBytes
+#endif
+
 /* What code compiled with __declspec(dllimport) calls through. */
-extern int (WINAPI* const ImportedInitTable)(HINSTANCE) __asm__("__imp__TB_InitTable@4");
-extern LRESULT (WINAPI* const ImportedTableProc)(HWND, UINT, WPARAM, LPARAM) __asm__("__imp__MainTableProc@16");
+extern int (WINAPI* const ImportedInitTable)(HINSTANCE) __asm__(IMPORT_SLOT(TB_InitTable, 4));
+extern LRESULT (WINAPI* const ImportedTableProc)(HWND, UINT, WPARAM, LPARAM) __asm__(IMPORT_SLOT(MainTableProc, 16));
 
 int Start(void)
 {

@@ -453,9 +453,9 @@ void CheckDrop(HWND from, const CellRecord& r)
     if (!drop.target) {
         ++counts.dragsDropped;
         EXPECT(state->acceptDrops, "a drag dropped on %p, which takes no drops", (void*)from);
-        EXPECT(r.param1 == drop.value && r.param2 == int(INT_PTR(drop.strings)),
-               "TBN_DROP of a drag with value %d and strings %08X; the drag passed %d and %p", r.param1,
-               unsigned(r.param2), drop.value, (void*)drop.strings);
+        EXPECT(r.param1 == drop.value && r.param2 == INT_PTR(drop.strings),
+               "TBN_DROP of a drag with value %lld and strings %p; the drag passed %d and %p", (long long)r.param1,
+               (void*)r.param2, drop.value, (void*)drop.strings);
         std::string first(drop.strings && drop.strings[0] ? drop.strings[0] : "");
         EXPECT(first.substr(0, 1027) == r.textBuffer, "TBN_DROP's text \"%.30s\" is not the first string \"%.30s\"",
                r.textBuffer, first.c_str());
@@ -464,7 +464,7 @@ void CheckDrop(HWND from, const CellRecord& r)
     EXPECT(from == drop.target, "dropped files reported by %p, given to %p", (void*)from, (void*)drop.target);
     // A handle of no names reads, on some systems, as one empty name.
     size_t count = drop.names.empty() ? 1 : drop.names.size();
-    EXPECT(size_t(r.param1) == count, "TBN_DROP reports %d files of %d", r.param1, int(drop.names.size()));
+    EXPECT(size_t(r.param1) == count, "TBN_DROP reports %lld files of %d", (long long)r.param1, int(drop.names.size()));
     auto** names = reinterpret_cast<char**>(INT_PTR(r.param2));
     for (size_t i = 0; i < count; ++i) {
         const std::string name = drop.names.empty() ? std::string() : drop.names[i];
@@ -893,7 +893,7 @@ NotificationWatch WatchNotification(HWND from, int slot, int code, const CellRec
     if (code == TBN_DROP)
         CheckDrop(from, r);
     if (watch.throughCache) {
-        EXPECT(r.param2 == 0 || r.param2 == 1, "a cell request through the cache with param2 %d", r.param2);
+        EXPECT(r.param2 == 0 || r.param2 == 1, "a cell request through the cache with param2 %lld", (long long)r.param2);
         watch.hit = r.param2 == 1;
         if (watch.hit)
             CheckCacheHit(from, r);

@@ -25,7 +25,7 @@ struct NotificationWatch {
     int code;
     bool throughCache;  // the table's cache was on: the request went through it
     bool hit;           // and the cache served it
-    int param1;
+    INT_PTR param1;
 };
 NotificationWatch WatchNotification(HWND from, int slot, int code, const CellRecord& record);
 void WatchAnswered(const NotificationWatch& watch, const CellRecord& record);

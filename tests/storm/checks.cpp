@@ -143,7 +143,7 @@ void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& r)
         break;
     case TBN_PASTEND:
     case TBN_PASTSTART:
-        EXPECT(r.param2 == t->rowCount, "param2 %d, row count %d", name, r.param2, t->rowCount);
+        EXPECT(r.param2 == t->rowCount, "param2 %lld, row count %d", name, (long long)r.param2, t->rowCount);
         break;
     }
 }

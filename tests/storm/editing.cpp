@@ -8,6 +8,7 @@
 #include "actions.h"
 #include "checks.h"
 #include "controls.h"
+#include "edit/edit_control.h"
 #include "edit/edit_state.h"
 #include "import_hook.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int EditAddressWord = 4;
 constexpr int PasteCode = -45;
 constexpr int DeleteCode = -46;
 ATOM editAtom;
@@ -37,7 +37,7 @@ bool IsMaskEdit(HWND window)
 
 EditState* EditOf(HWND window)
 {
-    return reinterpret_cast<EditState*>(GetWindowLongA(window, EditAddressWord));
+    return static_cast<EditState*>(ReadFromWindow(window, EditAddressWord));
 }
 
 // Message boxes of this thread never open: the box is taken as answered at

@@ -18,7 +18,7 @@ const DWORD stripStyles[StripSlots] = {TBS_HEADING, TBS_HEADING | TBS_3D, TBS_HE
 
 HeadingState* HeadingOf(HWND strip)
 {
-    return reinterpret_cast<HeadingState*>(GetWindowLongA(strip, HeadingAddressWord));
+    return static_cast<HeadingState*>(ReadFromWindow(strip, HeadingAddressWord));
 }
 
 void CreateStrip(int index, Random& random)
@@ -49,7 +49,7 @@ TableState* LinkOf(const HeadingState* heading)
 {
     if (!heading->table || !heading->cellRecord)
         return nullptr;
-    if (GetWindowLongA(heading->tableWindow, StateAddressWord) != LONG(heading->table))
+    if (ReadFromWindow(heading->tableWindow, StateAddressWord) != heading->table)
         return nullptr;  // its table died: the strip drops the link when it next looks
     return heading->table;
 }
@@ -125,7 +125,7 @@ int StripReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& r)
     switch (code) {
     case TBN_RESIZING:
         EXPECT(h->sizingState == 2, "resizing in sizing state %d", name, h->sizingState);
-        EXPECT(r.param1 >= 0, "width %d", name, r.param1);
+        EXPECT(r.param1 >= 0, "width %lld", name, (long long)r.param1);
         [[fallthrough]];
     case TBN_BEGINRESIZE:
     case TBN_ENDRESIZE:
@@ -133,7 +133,7 @@ int StripReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& r)
         EXPECT(r.column == h->sizingColumn && r.column >= 0 && r.column < Usable(table), "column %d of %d, dragged %d",
                name, r.column, Usable(table), h->sizingColumn);
         if (code == TBN_ENDRESIZE)
-            EXPECT(r.param1 == table->columnWidths[r.column], "width %d, the column's is %d", name, r.param1,
+            EXPECT(r.param1 == table->columnWidths[r.column], "width %lld, the column's is %d", name, (long long)r.param1,
                    table->columnWidths[r.column]);
         break;
     case TBN_GETCELL:

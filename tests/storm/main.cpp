@@ -69,18 +69,23 @@ HANDLE g_mainThread;
 // that point into the library, as offsets from the library's base for addr2line.
 void PrintWhere(const char* what, const CONTEXT& context)
 {
-    auto base = reinterpret_cast<DWORD>(GetModuleHandleA("TQ3220.dll"));
+    auto base = reinterpret_cast<UINT_PTR>(GetModuleHandleA("TQ3220.dll"));
+#if defined(_WIN64)
+    UINT_PTR instruction = context.Rip, stack = context.Rsp;
+#else
+    UINT_PTR instruction = context.Eip, stack = context.Esp;
+#endif
     {
-        std::printf("storm: %s at %08lX (TQ3220.dll at %08lX)\nstorm: library addresses on the stack:", what,
-                    context.Eip, base);
-        auto* word = reinterpret_cast<const DWORD*>(context.Esp);
+        std::printf("storm: %s at %08llX (TQ3220.dll at %08llX)\nstorm: library addresses on the stack:", what,
+                    (unsigned long long)instruction, (unsigned long long)base);
+        auto* word = reinterpret_cast<const UINT_PTR*>(stack);
         for (int i = 0, shown = 0; i < 4096 && shown < 24; ++i) {
             MEMORY_BASIC_INFORMATION page;
             if (!VirtualQuery(word + i, &page, sizeof page) || page.State != MEM_COMMIT)
                 break;
-            DWORD value = word[i];
+            UINT_PTR value = word[i];
             if (value > base && value < base + 0x100000) {
-                std::printf(" +%lX", value - base);
+                std::printf(" +%llX", (unsigned long long)(value - base));
                 ++shown;
             }
         }

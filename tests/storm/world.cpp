@@ -203,5 +203,5 @@ void Pump()
 
 TableState* StateOf(HWND table)
 {
-    return reinterpret_cast<TableState*>(GetWindowLongA(table, StateAddressWord));
+    return static_cast<TableState*>(ReadFromWindow(table, StateAddressWord));
 }

@@ -12,6 +12,7 @@ typedef DWORD COLORREF;
 typedef unsigned int WPARAM;
 typedef long LPARAM;
 typedef long LRESULT;
+typedef int INT_PTR;
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HDC__* HDC;
