@@ -1,5 +1,5 @@
 /*
- * Linked by a Microsoft-style linker against lib/TQ3220.lib only, without a
+ * Linked by a Microsoft-style linker against lib/<arch>/TQ3220.lib only, without a
  * C runtime: calls the library both ways a Microsoft compiler's code does,
  * through the function's name (on x86 the decorated standard-call name,
  * _TB_InitTable@4), as code that declares the functions without dllimport
