@@ -556,12 +556,8 @@ HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state)
 // negative x.
 int ColumnLeft(const TableState* table, int column)
 {
-    long long left = 0;
-    for (int c = table->leftColumn; c < column; ++c)
-        left += ColumnWidth(table, c);
-    for (int c = column; c < table->leftColumn; ++c)
-        left -= ColumnWidth(table, c);
-    return HeldSum(left);
+    ColumnSums columns = ColumnsOf(table);
+    return HeldSum(columns.Before(column) - columns.Before(table->leftColumn));
 }
 
 int RowTop(const TableState* table, int row)
@@ -673,7 +669,7 @@ HRESULT AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIANT* en
 CellLayout LayoutOf(const TableState* table, const RECT& client)
 {
     return {client.right, client.bottom, table->rowHeight, table->topRow, table->rowCount,
-            table->columnWidths, table->leftColumn, UsableColumns(table)};
+            ColumnsOf(table), table->leftColumn, UsableColumns(table)};
 }
 
 AccessibleObject* AccessibleObject::CellAt(TableState* table, POINT client) const

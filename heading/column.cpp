@@ -206,7 +206,7 @@ static void DragBorder(HeadingState* heading, TableState* table, LPARAM lParam)
         x = clientRight - 1;
     // A drag past the column's left edge makes it empty, never negative.
     int width = std::max(0, heading->sizingStartWidth + x - heading->sizingBorderX);
-    table->columnWidths[heading->sizingColumn] = width;
+    StoreColumnWidth(table, heading->sizingColumn, width);
     CellRecord* record = heading->cellRecord;
     record->param1 = width;
     record->column = heading->sizingColumn;
@@ -222,7 +222,7 @@ static void DragBorder(HeadingState* heading, TableState* table, LPARAM lParam)
         return;
     }
     // The parent may fix the width it wants; below 0 it is 0.
-    table->columnWidths[heading->sizingColumn] = std::max(0, record->param1);
+    StoreColumnWidth(table, heading->sizingColumn, std::max(0, record->param1));
     InvalidateRect(heading->window, nullptr, TRUE);
 }
 
@@ -243,7 +243,7 @@ static LRESULT OnColumnMouseMove(HeadingState* heading, LPARAM lParam)
     // unsigned values and so lie outside it too.
     int x = LOWORD(lParam);
     int y = HIWORD(lParam);
-    ColumnBorder border = FindColumnBorder(table->columnWidths, UsableColumns(table), table->leftColumn, x);
+    ColumnBorder border = FindColumnBorder(ColumnsOf(table), UsableColumns(table), table->leftColumn, x);
     if (y < 1 || y > ClientRect(heading).bottom - 1 || border.column < 0) {
         if (heading->sizingState == 1)
             StopSizing(heading);
@@ -266,7 +266,7 @@ static LRESULT OnColumnClick(HeadingState* heading, UINT message, LPARAM lParam)
     TableState* table = LinkedTable(heading);
     if (!table)
         return 0;
-    int column = HeadingColumnAt(table->columnWidths, UsableColumns(table), table->leftColumn, LOWORD(lParam));
+    int column = HeadingColumnAt(ColumnsOf(table), UsableColumns(table), table->leftColumn, LOWORD(lParam));
     if (column >= 0)
         NotifyButton(heading, ButtonReportFor(message), 0, column);
     return 0;

@@ -80,7 +80,7 @@ LRESULT SetColumnWidth(TableState* table, unsigned column, int width)
     if (!InWidthArray(table, column))
         return -1;
     if (width >= 0 && width <= 1023) {
-        table->columnWidths[column] = width;
+        StoreColumnWidth(table, int(column), width);
         if (table->limitHScroll)
             UpdateHorizontalScrollRange(table);
     }
@@ -99,7 +99,7 @@ LRESULT SetColumnWidthChars(TableState* table, unsigned column, int characters)
     if (!InWidthArray(table, column))
         return -1;
     if (characters >= 1 && characters <= table->columnCapacity - 1)
-        table->columnWidths[column] = characters * MeasureAveCharWidth(table);
+        StoreColumnWidth(table, int(column), characters * MeasureAveCharWidth(table));
     InvalidateTable(table);
     InvalidateWindow(table->columnHeading);
     return table->columnWidths[column];
@@ -118,8 +118,6 @@ LRESULT SetColumnCapacity(TableState* table, unsigned capacity)
     FreeColumnWidths(table->window);
     SetWindowLongA(table->window, WidthsHandleWord, LONG(memory));
     table->columnWidths = widths;
-    for (unsigned column = 0; column < capacity; ++column)
-        widths[column] = DefaultColumnWidth;
     table->columnCapacity = int(capacity);
     // Columns beyond the new array would be read out of bounds.
     if (unsigned(table->columnCount) > capacity)
@@ -170,7 +168,7 @@ static void ScrollColumnIntoView(TableState* table)
 {
     // Here the columns must end before the client area's right edge, not on
     // it: they fit only while their widths add up to less than that edge.
-    table->leftColumn = LeftColumnShowing(table->columnWidths, table->leftColumn, table->currentColumn,
+    table->leftColumn = LeftColumnShowing(ColumnsOf(table), table->leftColumn, table->currentColumn,
                                           ClientRight(table) - 1);
 }
 
@@ -235,9 +233,7 @@ LRESULT GetCellRect(TableState* table, CellGeometry* geometry)
     geometry->bottom = SaturatingSum(geometry->top, table->rowHeight);
     // Widths in characters can add up to more than an int holds: such a
     // column starts at the largest int, far right of the client area.
-    int left = 1;
-    for (int c = table->leftColumn; c < column; ++c)
-        left = SaturatingSum(left, ColumnWidth(table, c));
+    int left = column > table->leftColumn ? HeldSum(1 + ColumnsOf(table).Between(table->leftColumn, column)) : 1;
     // A column scrolled off to the left is reported where the first visible one is.
     int width = column < table->leftColumn ? ColumnWidth(table, table->leftColumn) : ColumnWidth(table, column);
     geometry->left = left;

@@ -40,7 +40,7 @@ static int ReachRightEdge(TableState* table, int column, int left, int right, in
     if (!table->fillLastColumn || column != table->columnCount - 1)
         return right;
     if (clientRight - left > ColumnWidth(table, column) && unsigned(column) < unsigned(table->columnCapacity))
-        table->columnWidths[column] = clientRight - left;
+        StoreColumnWidth(table, column, clientRight - left);
     return clientRight;
 }
 

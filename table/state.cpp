@@ -12,7 +12,14 @@
 
 int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
 {
-    return static_cast<int*>(AllocateLocked(SIZE_T(capacity + 1) * sizeof(int), handle));
+    auto* widths = static_cast<int*>(AllocateLocked(ColumnBlockBytes(capacity), handle));
+    if (!widths)
+        return nullptr;
+    ColumnSums columns(widths, capacity);
+    for (int column = 0; column < capacity; ++column)
+        widths[column] = DefaultColumnWidth;
+    columns.Rebuild();
+    return widths;
 }
 
 void FreeColumnWidths(HWND window)
@@ -92,8 +99,6 @@ static void SetInitialValues(TableState* table, HWND window)
 LRESULT OnCreate(TableState* table, HWND window)
 {
     SetInitialValues(table, window);
-    for (int column = 0; column < table->columnCapacity; ++column)
-        table->columnWidths[column] = DefaultColumnWidth;
     table->controlId = GetWindowLongA(window, GWL_ID);
     int fontHeight = MeasureFontHeight(table);
     SetRowHeight(table, fontHeight + table->rowSpacing);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tq3220.h"
+#include "column_sums.h"
 
 // One record per table window, in a movable zero-filled global block that stays
 // locked while the window lives. Every field is 32 bits; the order is fixed
@@ -86,7 +87,8 @@ enum TableWindowWord {
 };
 
 // The column-width array always has one spare zero entry past the capacity:
-// the row painter reads the width of the column after the last one.
+// the row painter reads the width of the column after the last one. The
+// running sums of the widths follow it in the same block (column_sums.h).
 constexpr int DefaultColumnCapacity = 200;
 constexpr int MaxColumnCapacity = 32000;
 constexpr int DefaultColumnWidth = 180;
@@ -114,3 +116,7 @@ void RepaintNow(HWND window);        // invalidates, then paints at once; ignore
 void RepaintWithHeading(TableState* table, HWND heading);
 bool IsPrintableCharacter(unsigned code);
 int ColumnWidth(const TableState* table, int column);  // 0 outside the width array
+// The widths with their running sums. Every width is stored through it, so
+// that the sums never fall behind the widths.
+ColumnSums ColumnsOf(const TableState* table);
+void StoreColumnWidth(TableState* table, int column, int width);  // column inside the width array
