@@ -75,6 +75,20 @@ static bool InWidthArray(TableState* table, unsigned column)
     return column < unsigned(table->columnCapacity);
 }
 
+// The table a layout function is setting many widths of; the parent may
+// start another one for another table while it answers.
+static TableState* manyWidthsTable;
+
+ManyWidths::ManyWidths(TableState* table) : running_(table), outer_(manyWidthsTable)
+{
+    manyWidthsTable = table;
+}
+
+ManyWidths::~ManyWidths()
+{
+    manyWidthsTable = outer_;
+}
+
 LRESULT SetColumnWidth(TableState* table, unsigned column, int width)
 {
     if (!InWidthArray(table, column))
@@ -84,8 +98,12 @@ LRESULT SetColumnWidth(TableState* table, unsigned column, int width)
         if (table->limitHScroll)
             UpdateHorizontalScrollRange(table);
     }
-    InvalidateTable(table);
-    InvalidateWindow(table->columnHeading);
+    // Invalidating costs more than storing a width: a thousand columns fitted
+    // at once are invalidated once, at the end.
+    if (table != manyWidthsTable) {
+        InvalidateTable(table);
+        InvalidateWindow(table->columnHeading);
+    }
     return table->columnWidths[column];
 }
 
