@@ -84,9 +84,11 @@ ColumnFigures MeasureColumns(HWND frame, int runs)
         figures.setup.push_back(TimeShown(
             wide, [&] { TB_SetupTable(wide, nullptr, nullptr, 1, ManyColumns, widths.data(), 2, 1); },
             &figures.setupPaints));
-        figures.repaint.push_back(TimeShown(wide, [&] {
+        // What setting the widths cannot go below: a message a column, one repaint.
+        figures.setupFloor.push_back(TimeShown(wide, [&] {
+            for (int column = 0; column < ManyColumns; ++column)
+                SendMessageA(wide, TBM_GETCOLWIDTH, column, 0);
             InvalidateRect(wide, nullptr, FALSE);
-            UpdateWindow(wide);
         }));
         figures.rectNear.push_back(QueryMicroseconds(wide, 1));
         figures.rectFar.push_back(QueryMicroseconds(wide, ManyColumns - 1));

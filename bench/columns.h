@@ -10,11 +10,12 @@ constexpr int ManyColumns = 32000;
 
 // Milliseconds of each run, the calls' paints included: TB_BestFit over 1 row
 // by ManyColumns and over ManyColumns rows by 1 column; TB_SetupTable with
-// ManyColumns widths on the wide table, and a full repaint of it for scale.
+// ManyColumns widths on the wide table, against what it cannot go below:
+// ManyColumns messages that only read a width, and one full repaint.
 // Microseconds of one TBM_GETCELLRECT at column 1 and at the last column,
 // the left column being 0.
 struct ColumnFigures {
-    std::vector<double> bestFitWide, bestFitTall, setup, repaint, rectNear, rectFar;
+    std::vector<double> bestFitWide, bestFitTall, setup, setupFloor, rectNear, rectFar;
     long setupPaints = 0;  // WM_PAINTs the wide table received for the last TB_SetupTable
 };
 ColumnFigures MeasureColumns(HWND frame, int runs);

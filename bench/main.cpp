@@ -215,7 +215,7 @@ void PrintGoals()
         return;
     printf("\ngoals of this run:\n");
     for (const Goal& goal : goals)
-        printf("  %-66s %8.2f%s (at most %.2f%s): %s\n", goal.what.c_str(), goal.reached, goal.unit, goal.limit,
+        printf("  %-72s %7.2f%s (at most %.2f%s): %s\n", goal.what.c_str(), goal.reached, goal.unit, goal.limit,
                goal.unit, goal.reached <= goal.limit ? "met" : "NOT MET");
 }
 
@@ -279,21 +279,25 @@ void ReportColumns(HWND frame, int runs)
                        *std::max_element(values.begin(), values.end()), 0};
     };
     Summary wide = summary(figures.bestFitWide), tall = summary(figures.bestFitTall);
-    Summary setup = summary(figures.setup), repaint = summary(figures.repaint);
+    Summary setup = summary(figures.setup), floor = summary(figures.setupFloor);
     Summary left = summary(figures.rectNear), farRight = summary(figures.rectFar);
     printf("\n%d columns, ms a call, median [min..max], paints included:\n", ManyColumns);
     printf("  TB_BestFit, 1 row x %d columns %.1f [%.1f..%.1f], %d rows x 1 column %.1f [%.1f..%.1f]: %.2fx\n",
            ManyColumns, wide.median, wide.low, wide.high, ManyColumns, tall.median, tall.low, tall.high,
            wide.median / tall.median);
-    printf("  TB_SetupTable with %d widths %.1f [%.1f..%.1f], %ld paints; a full repaint of it %.2f [%.2f..%.2f]\n",
-           ManyColumns, setup.median, setup.low, setup.high, figures.setupPaints, repaint.median, repaint.low,
-           repaint.high);
+    printf("  TB_SetupTable with %d widths %.1f [%.1f..%.1f], %ld paints; %d width queries and a full repaint "
+           "%.1f [%.1f..%.1f]: %.2fx\n",
+           ManyColumns, setup.median, setup.low, setup.high, figures.setupPaints, ManyColumns, floor.median,
+           floor.low, floor.high, setup.median / floor.median);
     printf("  TBM_GETCELLRECT, us a query: column 1 %.2f [%.2f..%.2f], column %d %.2f [%.2f..%.2f]: %.2fx\n",
            left.median, left.low, left.high, ManyColumns - 1, farRight.median, farRight.low, farRight.high,
            farRight.median / left.median);
     char what[96];
     snprintf(what, sizeof what, "TB_BestFit, 1 x %d against %d x 1", ManyColumns, ManyColumns);
     goals.push_back({what, wide.median / tall.median, 1.3, "x"});
+    snprintf(what, sizeof what, "TB_SetupTable with %d widths against as many queries and a repaint",
+             ManyColumns);
+    goals.push_back({what, setup.median / floor.median, 1.3, "x"});
     snprintf(what, sizeof what, "TB_SetupTable with %d widths, paints", ManyColumns);
     goals.push_back({what, double(figures.setupPaints), 1, ""});
     snprintf(what, sizeof what, "TBM_GETCELLRECT at column %d against column 1", ManyColumns - 1);
