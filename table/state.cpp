@@ -37,11 +37,12 @@ static void ReleaseTable(void* record)
     if (table->columnWidths)
         FreeLocked(GlobalHandle(table->columnWidths));
     FreeLocked(table->cacheMemory);
+    FreeLocked(PrivateOf<TablePrivate>(table).cacheIndexMemory);
 }
 
 LRESULT OnNcCreate(HWND window)
 {
-    auto* table = AllocateRecord<TableState>(ReleaseTable);
+    auto* table = AllocateRecord<TableState, TablePrivate>(ReleaseTable);
     if (!table)
         return FALSE;
     HGLOBAL widthsMemory;

@@ -4,6 +4,8 @@
 #include "tq3220.h"
 #include "column_sums.h"
 
+#include <cstdint>
+
 // One record per table window, in a movable zero-filled global block that stays
 // locked while the window lives. Every field is 32 bits; the order is fixed
 // because the library's exported functions reach it through TBQ_GETSTATE.
@@ -78,6 +80,13 @@ static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
 static_assert(sizeof(TableState) == 276, "TableState layout");
+
+// What a table keeps beside its published record, in the same block: the
+// record's layout leaves no room for it.
+struct TablePrivate {
+    HGLOBAL cacheIndexMemory;  // the cell text cache's index (cache_layout.h)
+    int16_t* cacheIndex;
+};
 
 // Window extra words of a table.
 enum TableWindowWord {
