@@ -7,6 +7,7 @@
 #include "grid.h"
 #include "lookup.h"
 #include "notify.h"
+#include "row_context.h"
 
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
@@ -81,13 +82,41 @@ static void RememberPainted(TableState* table)
     table->paintedColumn = table->currentColumn;
 }
 
+namespace {
+
+// What the rows of one paint share: the device context, kept to each row in
+// turn, and the grid lines and fills the rows leave for the end.
+struct RowsPaint {
+    explicit RowsPaint(HDC dc) : dc(dc), context(dc), grid(dc) {}
+    // Draws what the rows left, in the paint's own clip.
+    void Finish()
+    {
+        context.EndRows();
+        grid.Flush();
+    }
+    // The device context as it was, before it is released.
+    void End() { context.End(); }
+
+    HDC dc;
+    RowContext context;
+    GridPass grid;
+};
+
+}  // namespace
+
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
-// the client area and are clipped away.
-static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column, GridPass& grid)
+// the client area and are clipped away. Whatever the parent answers, nothing
+// lands outside the row's slot, and the device context is as it was for the
+// next row.
+static bool PaintRowInView(TableState* table, RowsPaint& rows, const RECT& client, int row, int column)
 {
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
-    return PaintRow(table, dc, slot, row, column, grid);
+    rows.context.BeginRow(slot);
+    if (!PaintRow(table, rows.dc, slot, row, column, rows.grid))
+        return false;
+    rows.context.EndRow();
+    return true;
 }
 
 static bool AskPastEnd(TableState* table)
@@ -107,7 +136,7 @@ static void RepaintAll(TableState* table)
 
     int height = table->rowHeight;
     int paintedBottom = client.top;
-    GridPass grid(dc);
+    RowsPaint rows(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
@@ -116,17 +145,18 @@ static void RepaintAll(TableState* table)
         if (SaturatingSum(table->topRow, i) >= table->rowCount)
             alive = AskPastEnd(table);
         if (alive && SaturatingSum(table->topRow, i) < table->rowCount) {
-            alive = PaintRowInView(table, dc, client, table->topRow + i, -1, grid);
+            alive = PaintRowInView(table, rows, client, table->topRow + i, -1);
             paintedBottom = (i + 1) * height;
         }
     }
     if (alive)
-        grid.Flush();
+        rows.Finish();
     if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &below, "", 0, nullptr);
     }
+    rows.End();
     EndPaint(table->window, &paint);
 }
 
@@ -149,29 +179,30 @@ static void RepaintChangedRows(TableState* table)
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
-    GridPass grid(dc);
+    RowsPaint rows(dc);
     // The second row is not painted when the parent destroyed the table
     // while the first one was asked for.
     if (table->topRow == table->paintedTopRow) {
         // The old current row loses its highlight and frame.
-        if (table->paintedRow == table->currentRow || PaintRowInView(table, dc, client, table->paintedRow, -1, grid))
-            PaintRowInView(table, dc, client, table->currentRow, -1, grid);
+        if (table->paintedRow == table->currentRow || PaintRowInView(table, rows, client, table->paintedRow, -1))
+            PaintRowInView(table, rows, client, table->currentRow, -1);
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
         ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
-        if (PaintRowInView(table, dc, client, table->topRow, -1, grid))
-            PaintRowInView(table, dc, client, table->topRow + 1, -1, grid);
+        if (PaintRowInView(table, rows, client, table->topRow, -1))
+            PaintRowInView(table, rows, client, table->topRow + 1, -1);
     } else {
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
         int bottomRow = table->topRow + table->visibleRows - 1;
-        if (PaintRowInView(table, dc, client, bottomRow, -1, grid))
-            PaintRowInView(table, dc, client, bottomRow - 1, -1, grid);
+        if (PaintRowInView(table, rows, client, bottomRow, -1))
+            PaintRowInView(table, rows, client, bottomRow - 1, -1);
     }
     if (!TableDead(table))
-        grid.Flush();
+        rows.Finish();
+    rows.End();
     ReleaseDC(table->window, dc);
 }
 
@@ -219,9 +250,10 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     ClipOutEditChild(table, dc);
     RECT client;
     GetClientRect(table->window, &client);
-    GridPass grid(dc);
-    if (PaintRowInView(table, dc, client, row, column, grid))
-        grid.Flush();
+    RowsPaint rows(dc);
+    if (PaintRowInView(table, rows, client, row, column))
+        rows.Finish();
+    rows.End();
     ReleaseDC(table->window, dc);
     return 0;
 }
