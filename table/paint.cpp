@@ -126,14 +126,8 @@ static bool AskPastEnd(TableState* table)
     return SendNotification(table, TBN_PASTEND);
 }
 
-static void RepaintAll(TableState* table)
+static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
 {
-    // A partial invalidation repaints everything too.
-    InvalidateRect(table->window, nullptr, FALSE);
-    PAINTSTRUCT paint;
-    RECT client;
-    HDC dc = BeginTablePaint(table, &paint, &client);
-
     int height = table->rowHeight;
     int paintedBottom = client.top;
     RowsPaint rows(dc);
@@ -156,7 +150,39 @@ static void RepaintAll(TableState* table)
         SetBkColor(dc, table->backColor);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &below, "", 0, nullptr);
     }
-    rows.End();
+}
+
+// Whether the paint cycle's context reaches the whole client area: the
+// region waiting to be painted covers it (or all of it that can be seen).
+static bool PaintCoversClient(HDC dc, const RECT& client)
+{
+    RECT reach;
+    return GetClipBox(dc, &reach) == SIMPLEREGION && EqualRect(&reach, &client);
+}
+
+// Inside a paint cycle: the whole table. When only a part of it waits to be
+// painted, the cycle's context reaches no further: that cycle ends, the whole
+// client area waits and a second one paints it.
+static void PaintWholeTable(TableState* table, PAINTSTRUCT* paint, HDC* dc)
+{
+    RECT client;
+    GetClientRect(table->window, &client);
+    if (!PaintCoversClient(*dc, client)) {
+        EndPaint(table->window, paint);
+        InvalidateRect(table->window, nullptr, FALSE);
+        *dc = BeginPaint(table->window, paint);
+    }
+    if (table->font)
+        SelectObject(*dc, table->font);
+    ClipOutEditChild(table, *dc);
+    PaintAllRows(table, *dc, client);
+}
+
+static void RepaintAll(TableState* table)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(table->window, &paint);
+    PaintWholeTable(table, &paint, &dc);
     EndPaint(table->window, &paint);
 }
 
@@ -206,9 +232,32 @@ static void RepaintChangedRows(TableState* table)
     ReleaseDC(table->window, dc);
 }
 
-// Whether part of the window waits to be painted. Asked at every paint, also
-// of a one-row step: GetUpdateRgn gives the answer with one call to the
-// window system where GetUpdateRect makes two.
+// Nothing moved since the last paint: the window system asks for a paint,
+// or the table asked itself after a change that moved nothing. The paint
+// cycle tells which without a question to the window system: what waits is
+// painted with the whole table; when nothing waits, the current row is.
+static void RepaintWaiting(TableState* table)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(table->window, &paint);
+    bool waiting = !IsRectEmpty(&paint.rcPaint);
+    if (waiting)
+        PaintWholeTable(table, &paint, &dc);
+    EndPaint(table->window, &paint);
+    if (!waiting)
+        RepaintChangedRows(table);
+}
+
+static bool MovedSincePainted(const TableState* table)
+{
+    return table->topRow != table->paintedTopRow || table->currentRow != table->paintedRow ||
+           table->currentColumn != table->paintedColumn;
+}
+
+// Whether part of the window waits to be painted, asked after a one-row step
+// or a move of the current cell: GetUpdateRgn gives the answer with one call
+// to the window system where GetUpdateRect makes two (and asking the queue
+// whether any window waits costs as much).
 static bool HasUpdateRegion(HWND window)
 {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -231,7 +280,11 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
-    if (!CanShiftPicture(table) || HasUpdateRegion(table->window))
+    if (!CanShiftPicture(table))
+        RepaintAll(table);
+    else if (!MovedSincePainted(table))
+        RepaintWaiting(table);
+    else if (HasUpdateRegion(table->window))
         RepaintAll(table);
     else
         RepaintChangedRows(table);

@@ -313,6 +313,60 @@ INSTANTIATE_TEST_SUITE_P(Moves, Incremental, testing::Values(
     ShiftCase{"ScrollDownPastTheLastRow", 10, 0, ScrollDownOneRow, ThreeCellsOf({1, 2, 3, 4, 5, 6, 7, 8, 9})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What waits to be painted decides between a full and a partial repaint: a
+// part of the table waiting is painted with all of the table, a paint the
+// table asks of itself with nothing waiting repaints the changed rows, and
+// other windows waiting make no difference.
+struct WaitingCase {
+    const char* name;
+    void (*act)(HWND table, HWND other);
+    std::vector<int> rowsAsked;
+    bool newTexts;  // the parent's texts change first: a full repaint shows them everywhere
+};
+
+class Waiting : public PaintTest, public testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(Waiting, DecidesWhatIsRepaintedAndTheScreenShowsAFullRepaint)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    HWND other = CreateTestChild("WaitingToo", DefWindowProcA, host->window(), WS_VISIBLE, {0, 300, 20, 320});
+    UpdateWindow(other);
+    static int edition;
+    edition = 1;
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        wsprintfA(record.text, "R%dC%d%s", record.row, record.column, edition > 1 ? " new" : "");
+    };
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    FullRepaint(table);
+    ClearLog();
+    if (GetParam().newTexts)
+        ++edition;
+    GetParam().act(table, other);
+    UpdateWindow(table);
+    EXPECT_EQ(CellsAskedPerRow(), ThreeCellsOf(GetParam().rowsAsked));
+    Pixels shown(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    DestroyWindow(other);
+}
+
+const RECT PartOfTheTable = {40, 60, 100, 80};
+
+INSTANTIATE_TEST_SUITE_P(Paints, Waiting, testing::Values(
+    WaitingCase{"NothingMovedNothingWaits", [](HWND table, HWND) { SendMessageA(table, WM_PAINT, 0, 0); }, {0}, false},
+    WaitingCase{"NothingMovedAPartWaits",
+                [](HWND table, HWND) { InvalidateRect(table, &PartOfTheTable, FALSE); },
+                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+    WaitingCase{"MovedWhileAPartWaits", [](HWND table, HWND) {
+        InvalidateRect(table, &PartOfTheTable, FALSE);
+        SendMessageA(table, TBM_SETCURROW, 0, 4);
+    }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+    WaitingCase{"MovedWhileAnotherWindowWaits", [](HWND table, HWND other) {
+        InvalidateRect(other, nullptr, FALSE);
+        SendMessageA(table, TBM_SETCURROW, 0, 4);
+    }, {0, 4}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, ScrollingByMoreThanOneRowWithoutInvalidationRepaintsEverything)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
