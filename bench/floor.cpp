@@ -15,7 +15,7 @@ constexpr int MaxTopRow = RowCount - VisibleRows;
 class FloorVariant : public Variant {
 public:
     FloorVariant(HWND frame, bool slow);
-    const char* Name() const override { return slow_ ? "floor, slow parent" : "floor"; }
+    const char* Name() const override { return slow_ ? "floor (slow parent)" : "floor"; }
     void SetView(int topRow, int currentRow) override;
     void LineDown() override;
     void KeyDown() override;

@@ -148,6 +148,30 @@ struct Summary {
     double median, low, high, requests;
 };
 
+// The ratio of two variants measured run by run, one right after the other:
+// the median of their runs' ratios, so that a load that comes and goes
+// weighs on both sides of each ratio alike.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t run = 0; run < a.size() && run < b.size(); ++run)
+        ratios.push_back(a[run] / b[run]);
+    return Median(ratios);
+}
+
+std::vector<double> TimesOf(const Series& series)
+{
+    std::vector<double> times;
+    for (const Sample& sample : series.samples)
+        times.push_back(sample.msPerStep);
+    return times;
+}
+
+double PairedRatio(const Series& a, const Series& b)
+{
+    return PairedRatio(TimesOf(a), TimesOf(b));
+}
+
 Summary Summarise(const Series& series)
 {
     std::vector<double> times, requests;
@@ -161,7 +185,8 @@ Summary Summarise(const Series& series)
 
 void PrintReport(const std::vector<Measure>& measures, const std::vector<std::vector<Series>>& results, int runs)
 {
-    printf("\nms per step: median [min..max] over %d runs, interleaved; cell requests per step\n", runs);
+    printf("\nms per step: median [min..max] over %d runs, interleaved; cell requests per step; ratios the\n"
+           "medians of the ratios of runs made one after the other\n", runs);
     printf("(the ListView's key moves: %d steps a run, each costs it a quarter of a second)\n\n",
            quick ? variants[1]->keyStepLimit / 4 : variants[1]->keyStepLimit);
     printf("%-16s", "");
@@ -170,16 +195,13 @@ void PrintReport(const std::vector<Measure>& measures, const std::vector<std::ve
     printf(" %9s %9s\n", "t/lv", "t/floor");
     for (size_t m = 0; m < measures.size(); ++m) {
         printf("%-16s", measures[m].name);
-        std::vector<Summary> summaries;
         for (size_t v = 0; v < variants.size(); ++v) {
             Summary s = Summarise(results[m][v]);
-            summaries.push_back(s);
             char cell[64];
             snprintf(cell, sizeof cell, "%.3f [%.3f..%.3f] %.0f", s.median, s.low, s.high, s.requests);
             printf(" %-28s", cell);
         }
-        printf(" %8.2fx %8.2fx\n", summaries[0].median / summaries[1].median,
-               summaries[0].median / summaries[2].median);
+        printf(" %8.2fx %8.2fx\n", PairedRatio(results[m][0], results[m][1]), PairedRatio(results[m][0], results[m][2]));
     }
 }
 
@@ -258,16 +280,18 @@ void MeasureCache(HWND frame, const std::vector<Measure>& all, int runs)
         PrintPair("off", s[SlowOff]);
         PrintPair("on", s[SlowOn]);
         PrintPair("floor", s[SlowFloor]);
-        printf(" on/off %.2fx  on/floor %.2fx\n", s[SlowOn].median / s[SlowOff].median,
-               s[SlowOn].median / s[SlowFloor].median);
+        double onOff = PairedRatio(results[m][SlowOn], results[m][SlowOff]);
+        double onFloor = PairedRatio(results[m][SlowOn], results[m][SlowFloor]);
+        double instant = PairedRatio(results[m][InstantOn], results[m][InstantOff]);
+        printf(" on/off %.2fx  on/floor %.2fx\n", onOff, onFloor);
         printf("  %-16s", "  instant parent");
         PrintPair("off", s[InstantOff]);
         PrintPair("on", s[InstantOn]);
-        printf(" on/off %.2fx\n", s[InstantOn].median / s[InstantOff].median);
+        printf(" on/off %.2fx\n", instant);
         goals.push_back({std::string("cache on, parent of 20 us, ") + measures[m].name + ", against the floor",
-                         s[SlowOn].median / s[SlowFloor].median, 1.05, "x"});
+                         onFloor, 1.05, "x"});
         goals.push_back({std::string("cache on, instant parent, ") + measures[m].name + ", against off",
-                         s[InstantOn].median / s[InstantOff].median, 1.00, "x"});
+                         instant, 1.00, "x"});
     }
 }
 
@@ -284,24 +308,24 @@ void ReportColumns(HWND frame, int runs)
     printf("\n%d columns, ms a call, median [min..max], paints included:\n", ManyColumns);
     printf("  TB_BestFit, 1 row x %d columns %.1f [%.1f..%.1f], %d rows x 1 column %.1f [%.1f..%.1f]: %.2fx\n",
            ManyColumns, wide.median, wide.low, wide.high, ManyColumns, tall.median, tall.low, tall.high,
-           wide.median / tall.median);
+           PairedRatio(figures.bestFitWide, figures.bestFitTall));
     printf("  TB_SetupTable with %d widths %.1f [%.1f..%.1f], %ld paints; %d width queries and a full repaint "
            "%.1f [%.1f..%.1f]: %.2fx\n",
            ManyColumns, setup.median, setup.low, setup.high, figures.setupPaints, ManyColumns, floor.median,
-           floor.low, floor.high, setup.median / floor.median);
+           floor.low, floor.high, PairedRatio(figures.setup, figures.setupFloor));
     printf("  TBM_GETCELLRECT, us a query: column 1 %.2f [%.2f..%.2f], column %d %.2f [%.2f..%.2f]: %.2fx\n",
            left.median, left.low, left.high, ManyColumns - 1, farRight.median, farRight.low, farRight.high,
-           farRight.median / left.median);
+           PairedRatio(figures.rectFar, figures.rectNear));
     char what[96];
     snprintf(what, sizeof what, "TB_BestFit, 1 x %d against %d x 1", ManyColumns, ManyColumns);
-    goals.push_back({what, wide.median / tall.median, 1.3, "x"});
+    goals.push_back({what, PairedRatio(figures.bestFitWide, figures.bestFitTall), 1.3, "x"});
     snprintf(what, sizeof what, "TB_SetupTable with %d widths against as many queries and a repaint",
              ManyColumns);
-    goals.push_back({what, setup.median / floor.median, 1.3, "x"});
+    goals.push_back({what, PairedRatio(figures.setup, figures.setupFloor), 1.3, "x"});
     snprintf(what, sizeof what, "TB_SetupTable with %d widths, paints", ManyColumns);
     goals.push_back({what, double(figures.setupPaints), 1, ""});
     snprintf(what, sizeof what, "TBM_GETCELLRECT at column %d against column 1", ManyColumns - 1);
-    goals.push_back({what, farRight.median / left.median, 1.2, "x"});
+    goals.push_back({what, PairedRatio(figures.rectFar, figures.rectNear), 1.2, "x"});
 }
 
 }  // namespace
@@ -374,7 +398,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run)
         for (size_t m = 0; m < measures.size(); ++m) {
             Picture tablePicture;
-            for (size_t v = 0; v < variants.size(); ++v) {
+            // The floor right after the table, the pair a ratio is taken of.
+            for (size_t v : {size_t(0), size_t(2), size_t(1)}) {
                 Picture after;
                 Record(results[m][v], measures[m].name, variants[v]->Name(), Run(*variants[v], measures[m], &after));
                 if (run == 0 && m == 0)
@@ -390,8 +415,7 @@ int main(int argc, char** argv)
     if (!measures.empty()) {
         PrintReport(measures, results, runs);
         if (strcmp(measures[0].name, "full repaint") == 0)
-            goals.push_back({"full repaint against the floor", Summarise(results[0][0]).median /
-                                                                   Summarise(results[0][2]).median, 1.05, "x"});
+            goals.push_back({"full repaint against the floor", PairedRatio(results[0][0], results[0][2]), 1.05, "x"});
     }
     if (!only || strcmp(only, "best fit") == 0) {
         int rows = quick ? 10000 : 100000;

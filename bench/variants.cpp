@@ -192,7 +192,7 @@ Variant* CreateSlowParentTable(HWND frame, bool cached)
 
 Variant* CreateCachedTable(HWND frame)
 {
-    tables.push_back(new TableVariant(frame, CachedTableId, "cache on, instant", false));
+    tables.push_back(new TableVariant(frame, CachedTableId, "cache on (instant parent)", false));
     if (TB_StartCache(tables.back()->Window(), 31) != 1)
         printf("note: the cache did not start\n");
     return tables.back();
