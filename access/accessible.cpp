@@ -671,7 +671,7 @@ HRESULT AccessibleObject::accNavigate(LONG direction, VARIANT start, VARIANT* en
 CellLayout LayoutOf(const TableState* table, const RECT& client)
 {
     return {client.right, client.bottom, table->rowHeight, table->topRow, table->rowCount,
-            table->columnWidths, table->leftColumn, UsableColumns(table)};
+            ColumnsOf(table), table->leftColumn, UsableColumns(table)};
 }
 
 AccessibleObject* AccessibleObject::CellAt(TableState* table, POINT client) const

@@ -14,8 +14,8 @@ constexpr int MaxTopRow = RowCount - VisibleRows;
 
 class FloorVariant : public Variant {
 public:
-    explicit FloorVariant(HWND frame);
-    const char* Name() const override { return "floor"; }
+    FloorVariant(HWND frame, bool slow);
+    const char* Name() const override { return slow_ ? "floor (slow parent)" : "floor"; }
     void SetView(int topRow, int currentRow) override;
     void LineDown() override;
     void KeyDown() override;
@@ -30,6 +30,7 @@ private:
     int topRow_ = 0;
     int currentRow_ = 0;
     int thumb_ = 0;
+    bool slow_;
 };
 
 LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -44,13 +45,13 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-FloorVariant::FloorVariant(HWND frame)
+FloorVariant::FloorVariant(HWND frame, bool slow) : slow_(slow)
 {
     WNDCLASSA floorClass = {};
     floorClass.lpfnWndProc = FloorProc;
     floorClass.hInstance = GetModuleHandleA(nullptr);
     floorClass.lpszClassName = "TQ3220BenchFloor";
-    RegisterClassA(&floorClass);
+    RegisterClassA(&floorClass);  // fails harmlessly for the second floor
     window_ = CreateWindowExA(0, floorClass.lpszClassName, "", WS_CHILD | WS_VSCROLL, 0, 0,
                               ClientWidth + GetSystemMetrics(SM_CXVSCROLL), ClientHeight, frame, nullptr,
                               floorClass.hInstance, nullptr);
@@ -81,6 +82,8 @@ void FloorVariant::DrawSlots(HDC dc, int first, int last)
                 SetBkColor(dc, back = wantBack);
             RECT cell = {column == 0 ? 0 : column * ColumnWidth + 1, top, (column + 1) * ColumnWidth,
                          top + RowHeight - 1};
+            if (slow_)
+                SpendSlowAnswer();
             int length = CellText(row, column, buffer);
             ExtTextOutA(dc, cell.left + TextMargin, textY, ETO_OPAQUE | ETO_CLIPPED, &cell, buffer, UINT(length),
                         nullptr);
@@ -165,7 +168,7 @@ void FloorVariant::KeyDown()
 
 }  // namespace
 
-Variant* CreateFloorVariant(HWND frame)
+Variant* CreateFloorVariant(HWND frame, bool slow)
 {
-    return new FloorVariant(frame);
+    return new FloorVariant(frame, slow);
 }

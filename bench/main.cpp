@@ -3,9 +3,11 @@
 //
 //   tq3220_bench [--quick] [--csv FILE] [--only MEASURE] [--runs N] [--costs]
 //
-// --only runs one measure (as named in the printed table), --runs sets the
-// number of repetitions: for profiling one thing at a time. --costs first
-// prints what single window-system calls cost here.
+// --only runs one measure (as named in the printed table, or "best fit",
+// "cache" or "columns"), --runs sets the number of repetitions: for
+// profiling one thing at a time. --costs first prints what single
+// window-system calls cost here. The run ends with the speed goals and
+// whether it met them.
 //
 // Prints a table of medians, spreads and ratios, writes every sample to the
 // CSV file (default bench.csv) and exits non-zero when a check fails: text
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "columns.h"
 #include "measure.h"
 #include "scene.h"
 #include "tq3220.h"
@@ -61,6 +64,8 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     LRESULT result;
     if (AnswerNotification(message, wParam, lParam, &result))
         return result;
+    if (AnswerShapedTable(message, wParam, lParam))
+        return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -143,6 +148,30 @@ struct Summary {
     double median, low, high, requests;
 };
 
+// The ratio of two variants measured run by run, one right after the other:
+// the median of their runs' ratios, so that a load that comes and goes
+// weighs on both sides of each ratio alike.
+double PairedRatio(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> ratios;
+    for (size_t run = 0; run < a.size() && run < b.size(); ++run)
+        ratios.push_back(a[run] / b[run]);
+    return Median(ratios);
+}
+
+std::vector<double> TimesOf(const Series& series)
+{
+    std::vector<double> times;
+    for (const Sample& sample : series.samples)
+        times.push_back(sample.msPerStep);
+    return times;
+}
+
+double PairedRatio(const Series& a, const Series& b)
+{
+    return PairedRatio(TimesOf(a), TimesOf(b));
+}
+
 Summary Summarise(const Series& series)
 {
     std::vector<double> times, requests;
@@ -156,7 +185,8 @@ Summary Summarise(const Series& series)
 
 void PrintReport(const std::vector<Measure>& measures, const std::vector<std::vector<Series>>& results, int runs)
 {
-    printf("\nms per step: median [min..max] over %d runs, interleaved; cell requests per step\n", runs);
+    printf("\nms per step: median [min..max] over %d runs, interleaved; cell requests per step; ratios the\n"
+           "medians of the ratios of runs made one after the other\n", runs);
     printf("(the ListView's key moves: %d steps a run, each costs it a quarter of a second)\n\n",
            quick ? variants[1]->keyStepLimit / 4 : variants[1]->keyStepLimit);
     printf("%-16s", "");
@@ -165,16 +195,13 @@ void PrintReport(const std::vector<Measure>& measures, const std::vector<std::ve
     printf(" %9s %9s\n", "t/lv", "t/floor");
     for (size_t m = 0; m < measures.size(); ++m) {
         printf("%-16s", measures[m].name);
-        std::vector<Summary> summaries;
         for (size_t v = 0; v < variants.size(); ++v) {
             Summary s = Summarise(results[m][v]);
-            summaries.push_back(s);
             char cell[64];
             snprintf(cell, sizeof cell, "%.3f [%.3f..%.3f] %.0f", s.median, s.low, s.high, s.requests);
             printf(" %-28s", cell);
         }
-        printf(" %8.2fx %8.2fx\n", summaries[0].median / summaries[1].median,
-               summaries[0].median / summaries[2].median);
+        printf(" %8.2fx %8.2fx\n", PairedRatio(results[m][0], results[m][1]), PairedRatio(results[m][0], results[m][2]));
     }
 }
 
@@ -196,32 +223,109 @@ void Record(Series& series, const char* measure, const char* variant, Sample sam
     csvRows.push_back({measure, variant, int(series.samples.size()), sample});
 }
 
-// The cache against none, for a parent that takes 20 microseconds an answer:
-// the same scene, full repaints and one-row scroll steps.
+// A speed goal and the figure the run reached.
+struct Goal {
+    std::string what;
+    double reached, limit;
+    const char* unit;
+};
+std::vector<Goal> goals;
+
+void PrintGoals()
+{
+    if (goals.empty())
+        return;
+    printf("\ngoals of this run:\n");
+    for (const Goal& goal : goals)
+        printf("  %-72s %7.2f%s (at most %.2f%s): %s\n", goal.what.c_str(), goal.reached, goal.unit, goal.limit,
+               goal.unit, goal.reached <= goal.limit ? "met" : "NOT MET");
+}
+
+void PrintPair(const char* label, const Summary& s)
+{
+    printf(" %s %.3f [%.3f..%.3f] %.0f ", label, s.median, s.low, s.high, s.requests);
+}
+
+// The cache against none: for a parent that takes 20 microseconds an answer
+// (against the floor paying the same for every cell it draws), and for a
+// parent that answers at once. Full repaints and one-row scroll steps.
 void MeasureCache(HWND frame, const std::vector<Measure>& all, int runs)
 {
-    Variant* off = CreateSlowParentTable(frame, false);
-    Variant* on = CreateSlowParentTable(frame, true);
-    variants.push_back(off);  // hidden while the others are measured
-    variants.push_back(on);
+    // Hidden while the others are measured.
+    std::vector<Variant*> compared = {CreateSlowParentTable(frame, false), CreateSlowParentTable(frame, true),
+                                      CreateFloorVariant(frame, true), variants[0], CreateCachedTable(frame)};
+    for (Variant* variant : compared)
+        if (variant != variants[0])
+            variants.push_back(variant);
+    enum { SlowOff, SlowOn, SlowFloor, InstantOff, InstantOn };
     std::vector<Measure> measures;
     for (const Measure& measure : all)
         if (measure.step == &Variant::Repaint || measure.step == &Variant::LineDown)
             measures.push_back(measure);
-    std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(2));
+    std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(compared.size()));
     Picture after;
     for (int run = 0; run < runs; ++run)
         for (size_t m = 0; m < measures.size(); ++m) {
             std::string name = std::string("cache: ") + measures[m].name;
-            Record(results[m][0], name.c_str(), off->Name(), Run(*off, measures[m], &after));
-            Record(results[m][1], name.c_str(), on->Name(), Run(*on, measures[m], &after));
+            for (size_t v = 0; v < compared.size(); ++v)
+                Record(results[m][v], name.c_str(), compared[v]->Name(), Run(*compared[v], measures[m], &after));
         }
-    printf("\nthe cache, for a parent taking 20 us an answer: ms per step, answers the parent made per step\n");
+    printf("\nthe cache, for a parent taking 20 us an answer (the floor pays as much for each cell it draws), "
+           "and for one answering at once:\nms per step, median [min..max], answers the parent made per step\n");
     for (size_t m = 0; m < measures.size(); ++m) {
-        Summary a = Summarise(results[m][0]), b = Summarise(results[m][1]);
-        printf("  %-16s off %.3f [%.3f..%.3f] %.0f   on %.3f [%.3f..%.3f] %.0f   on/off %.2fx\n", measures[m].name,
-               a.median, a.low, a.high, a.requests, b.median, b.low, b.high, b.requests, b.median / a.median);
+        std::vector<Summary> s;
+        for (const Series& series : results[m])
+            s.push_back(Summarise(series));
+        printf("  %-16s", measures[m].name);
+        PrintPair("off", s[SlowOff]);
+        PrintPair("on", s[SlowOn]);
+        PrintPair("floor", s[SlowFloor]);
+        double onOff = PairedRatio(results[m][SlowOn], results[m][SlowOff]);
+        double onFloor = PairedRatio(results[m][SlowOn], results[m][SlowFloor]);
+        double instant = PairedRatio(results[m][InstantOn], results[m][InstantOff]);
+        printf(" on/off %.2fx  on/floor %.2fx\n", onOff, onFloor);
+        printf("  %-16s", "  instant parent");
+        PrintPair("off", s[InstantOff]);
+        PrintPair("on", s[InstantOn]);
+        printf(" on/off %.2fx\n", instant);
+        goals.push_back({std::string("cache on, parent of 20 us, ") + measures[m].name + ", against the floor",
+                         onFloor, 1.05, "x"});
+        goals.push_back({std::string("cache on, instant parent, ") + measures[m].name + ", against off",
+                         instant, 1.00, "x"});
     }
+}
+
+void ReportColumns(HWND frame, int runs)
+{
+    ColumnFigures figures = MeasureColumns(frame, runs);
+    auto summary = [](const std::vector<double>& values) {
+        return Summary{Median(values), *std::min_element(values.begin(), values.end()),
+                       *std::max_element(values.begin(), values.end()), 0};
+    };
+    Summary wide = summary(figures.bestFitWide), tall = summary(figures.bestFitTall);
+    Summary setup = summary(figures.setup), floor = summary(figures.setupFloor);
+    Summary left = summary(figures.rectNear), farRight = summary(figures.rectFar);
+    printf("\n%d columns, ms a call, median [min..max], paints included:\n", ManyColumns);
+    printf("  TB_BestFit, 1 row x %d columns %.1f [%.1f..%.1f], %d rows x 1 column %.1f [%.1f..%.1f]: %.2fx\n",
+           ManyColumns, wide.median, wide.low, wide.high, ManyColumns, tall.median, tall.low, tall.high,
+           PairedRatio(figures.bestFitWide, figures.bestFitTall));
+    printf("  TB_SetupTable with %d widths %.1f [%.1f..%.1f], %ld paints; %d width queries and a full repaint "
+           "%.1f [%.1f..%.1f]: %.2fx\n",
+           ManyColumns, setup.median, setup.low, setup.high, figures.setupPaints, ManyColumns, floor.median,
+           floor.low, floor.high, PairedRatio(figures.setup, figures.setupFloor));
+    printf("  TBM_GETCELLRECT, us a query: column 1 %.2f [%.2f..%.2f], column %d %.2f [%.2f..%.2f]: %.2fx\n",
+           left.median, left.low, left.high, ManyColumns - 1, farRight.median, farRight.low, farRight.high,
+           PairedRatio(figures.rectFar, figures.rectNear));
+    char what[96];
+    snprintf(what, sizeof what, "TB_BestFit, 1 x %d against %d x 1", ManyColumns, ManyColumns);
+    goals.push_back({what, PairedRatio(figures.bestFitWide, figures.bestFitTall), 1.3, "x"});
+    snprintf(what, sizeof what, "TB_SetupTable with %d widths against as many queries and a repaint",
+             ManyColumns);
+    goals.push_back({what, PairedRatio(figures.setup, figures.setupFloor), 1.3, "x"});
+    snprintf(what, sizeof what, "TB_SetupTable with %d widths, paints", ManyColumns);
+    goals.push_back({what, double(figures.setupPaints), 1, ""});
+    snprintf(what, sizeof what, "TBM_GETCELLRECT at column %d against column 1", ManyColumns - 1);
+    goals.push_back({what, PairedRatio(figures.rectFar, figures.rectNear), 1.2, "x"});
 }
 
 }  // namespace
@@ -268,7 +372,8 @@ int main(int argc, char** argv)
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
                        measures.end());
-        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0) {
+        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0 &&
+            strcmp(only, "columns") != 0) {
             fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
             return 2;
         }
@@ -293,7 +398,8 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run)
         for (size_t m = 0; m < measures.size(); ++m) {
             Picture tablePicture;
-            for (size_t v = 0; v < variants.size(); ++v) {
+            // The floor right after the table, the pair a ratio is taken of.
+            for (size_t v : {size_t(0), size_t(2), size_t(1)}) {
                 Picture after;
                 Record(results[m][v], measures[m].name, variants[v]->Name(), Run(*variants[v], measures[m], &after));
                 if (run == 0 && m == 0)
@@ -306,8 +412,11 @@ int main(int argc, char** argv)
             }
         }
 
-    if (!measures.empty())
+    if (!measures.empty()) {
         PrintReport(measures, results, runs);
+        if (strcmp(measures[0].name, "full repaint") == 0)
+            goals.push_back({"full repaint against the floor", PairedRatio(results[0][0], results[0][2]), 1.05, "x"});
+    }
     if (!only || strcmp(only, "best fit") == 0) {
         int rows = quick ? 10000 : 100000;
         BestFitFigures fit = MeasureBestFit(frame, rows, runs);
@@ -329,6 +438,9 @@ int main(int argc, char** argv)
                                     {"line down", steps, 0, 0, &Variant::LineDown, 0}};
         MeasureCache(frame, all, runs);
     }
+    if (!only || strcmp(only, "columns") == 0)
+        ReportColumns(frame, runs);
+    PrintGoals();
     if (!WriteCsv(csv))
         failures.push_back(std::string("could not write ") + csv);
     else

@@ -119,6 +119,17 @@ void PrintCallCosts(HWND frame, HWND table)
     DeleteObject(region);
     PrintCost("GetAsyncKeyState", [&] { GetAsyncKeyState(VK_SHIFT); });
     PrintCost("GetDC + ReleaseDC", [&] { ReleaseDC(table, GetDC(table)); });
+    PrintCost("InvalidateRect of the client area", [&] { InvalidateRect(table, nullptr, FALSE); });
+    PrintCost("SaveDC + RestoreDC", [&] { RestoreDC(dc, SaveDC(dc)); });
+    HRGN rowRegion = CreateRectRgn(0, 0, 0, 0);
+    PrintCost("SetRectRgn + SelectClipRgn (a row's clip)", [&] {
+        SetRectRgn(rowRegion, 0, RowHeight, ClientWidth, 2 * RowHeight);
+        SelectClipRgn(dc, rowRegion);
+    });
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(rowRegion);
+    PrintCost("GetCurrentObject (a selected object)", [&] { GetCurrentObject(dc, OBJ_PEN); });
+    PrintCost("GetMapMode (an attribute read)", [&] { GetMapMode(dc); });
     ReleaseDC(table, dc);
     // Leave the picture as it was.
     InvalidateRect(table, nullptr, FALSE);

@@ -12,6 +12,7 @@ constexpr int TableId = 1;
 constexpr int ListViewId = 2;
 constexpr int BestFitId = 3;
 constexpr int SlowTableId = 4;  // and 5
+constexpr int CachedTableId = 6;
 constexpr double SlowAnswerMs = 0.020;
 
 void Variant::Repaint()
@@ -44,18 +45,18 @@ static HWND CreateChild(const char* windowClass, DWORD style, HWND frame, int id
                            HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
-namespace {
-
-// Busy for the given time, as a parent that looks its answer up somewhere.
-void Spend(double ms)
+// Busy, as a parent that looks its answer up somewhere.
+void SpendSlowAnswer()
 {
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     do
         QueryPerformanceCounter(&now);
-    while (double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) < ms);
+    while (double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart) < SlowAnswerMs);
 }
+
+namespace {
 
 class TableVariant : public Variant {
 public:
@@ -92,7 +93,7 @@ public:
             return;
         ++requests;
         if (slow_)
-            Spend(SlowAnswerMs);
+            SpendSlowAnswer();
         CellText(record_->row, record_->column, record_->text);
     }
 
@@ -185,6 +186,14 @@ Variant* CreateSlowParentTable(HWND frame, bool cached)
     int id = SlowTableId + int(tables.size()) - 1;
     tables.push_back(new TableVariant(frame, id, cached ? "cache on" : "cache off", true));
     if (cached && TB_StartCache(tables.back()->Window(), 31) != 1)
+        printf("note: the cache did not start\n");
+    return tables.back();
+}
+
+Variant* CreateCachedTable(HWND frame)
+{
+    tables.push_back(new TableVariant(frame, CachedTableId, "cache on (instant parent)", false));
+    if (TB_StartCache(tables.back()->Window(), 31) != 1)
         printf("note: the cache did not start\n");
     return tables.back();
 }

@@ -32,10 +32,17 @@ protected:
 
 Variant* CreateTableVariant(HWND frame);
 Variant* CreateListViewVariant(HWND frame);
-Variant* CreateFloorVariant(HWND frame);
+// The floor; with `slow`, each cell it draws first costs it what the slow
+// parent below takes for an answer.
+Variant* CreateFloorVariant(HWND frame, bool slow = false);
 // The table with a parent that takes 20 microseconds for every cell it must
 // answer itself; with the cell cache on (31 kilobytes) or off.
 Variant* CreateSlowParentTable(HWND frame, bool cached);
+// The table with the cell cache on and a parent that answers at once.
+Variant* CreateCachedTable(HWND frame);
+
+// Busy for as long as the slow parent takes to answer a cell.
+void SpendSlowAnswer();
 
 // A hidden table of the scene's columns, font and texts with the given rows,
 // for TB_BestFit; the requests it made so far.

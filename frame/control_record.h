@@ -22,10 +22,14 @@ struct RecordLife {
 
 // The record sits at the start of its block, its life right behind it, so the
 // record's address and layout are what callers of the state query expect.
-template <typename Record>
+// Behind the life a control may keep what is private to it.
+struct NothingPrivate {};
+
+template <typename Record, typename Private = NothingPrivate>
 struct LivingRecord {
     Record record;
     RecordLife life;
+    Private more;
 };
 
 template <typename Record>
@@ -35,17 +39,30 @@ RecordLife& LifeOf(Record* record)
     return reinterpret_cast<LivingRecord<Record>*>(record)->life;
 }
 
+// What the control keeps privately behind the record's life; only for a
+// record allocated with that Private.
+template <typename Private, typename Record>
+Private& PrivateOf(Record* record)
+{
+    using Living = LivingRecord<Record, Private>;
+    static_assert(offsetof(Living, life) == offsetof(LivingRecord<Record>, life),
+                  "the life lies where LifeOf finds it");
+    return reinterpret_cast<Living*>(record)->more;
+}
+
 // A movable zero-filled block, locked; null (and nothing held) on failure.
 void* AllocateLocked(SIZE_T bytes, HGLOBAL* handle);
 void FreeLocked(HGLOBAL handle);  // ignores 0
 
-// Allocates a zero-filled record with its life; null on failure. `release`
-// runs once, just before the block itself is freed.
-template <typename Record>
+// Allocates a zero-filled record with its life (and what the control keeps
+// privately); null on failure. `release` runs once, just before the block
+// itself is freed.
+template <typename Record, typename Private = NothingPrivate>
 Record* AllocateRecord(void (*release)(void* record))
 {
+    using Living = LivingRecord<Record, Private>;
     HGLOBAL block;
-    auto* living = static_cast<LivingRecord<Record>*>(AllocateLocked(sizeof(LivingRecord<Record>), &block));
+    auto* living = static_cast<Living*>(AllocateLocked(sizeof(Living), &block));
     if (!living)
         return nullptr;
     living->life.block = block;

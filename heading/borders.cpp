@@ -2,30 +2,50 @@
 #include "borders.h"
 #include "../table/geometry.h"
 
-// The running sums are kept wide, as the table's: widths set in characters
-// may add up past an int.
+namespace {
 
-ColumnBorder FindColumnBorder(const int* widths, int count, int leftColumn, int x)
-{
-    long long sum = 0;
-    for (int c = leftColumn < 0 ? count : leftColumn; c < count; ++c) {
-        sum += widths[c];
-        if (sum - 6 < x && x < sum + 6) {
-            while (x > sum && c + 1 < count && sum + widths[c + 1] <= x + 6)
-                sum += widths[++c];
-            return {c, HeldSum(sum)};
-        }
+// The borders of the columns from the left column on: the running sums of
+// their widths, kept wide as the table's, since widths set in characters may
+// add up past an int.
+struct Borders {
+    const ColumnSums& columns;
+    int leftColumn;
+    long long start;
+
+    // The border right of a column.
+    long long At(int column) const { return columns.Before(column + 1) - start; }
+    // The first column from the left column whose border lies at x or right of it.
+    int FirstReaching(long long x) const
+    {
+        int column = columns.FirstEndReaching(start + x) - 1;
+        return column < leftColumn ? leftColumn : column;
     }
-    return {-1, 0};
+};
+
+}  // namespace
+
+ColumnBorder FindColumnBorder(const ColumnSums& columns, int count, int leftColumn, int x)
+{
+    if (leftColumn < 0 || leftColumn >= count)
+        return {-1, 0};
+    Borders borders = {columns, leftColumn, columns.Before(leftColumn)};
+    int column = borders.FirstReaching((long long)x - 5);
+    if (column >= count || borders.At(column) > (long long)x + 5)
+        return {-1, 0};
+    if (borders.At(column) < x) {
+        // Right of the pointer: the borders up to the first at or right of
+        // it, as long as that one lies at most 6 pixels away.
+        int next = borders.FirstReaching(x);
+        column = next < count && borders.At(next) <= (long long)x + 6 ? next : (next < count ? next : count) - 1;
+    }
+    return {column, HeldSum(borders.At(column))};
 }
 
-int HeadingColumnAt(const int* widths, int count, int leftColumn, int x)
+int HeadingColumnAt(const ColumnSums& columns, int count, int leftColumn, int x)
 {
-    long long sum = 0;
-    for (int c = leftColumn < 0 ? count : leftColumn; c < count; ++c) {
-        sum += widths[c];
-        if (x < sum)
-            return c;
-    }
-    return -1;
+    if (leftColumn < 0 || leftColumn >= count)
+        return -1;
+    Borders borders = {columns, leftColumn, columns.Before(leftColumn)};
+    int column = borders.FirstReaching((long long)x + 1);
+    return column < count ? column : -1;
 }

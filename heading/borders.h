@@ -2,6 +2,8 @@
 // here, so this builds and tests natively too.
 #pragma once
 
+#include "../table/column_sums.h"
+
 // A column's right border: the column and the border's x (the running total
 // of the widths from the left column on), column -1 when none is in reach.
 struct ColumnBorder {
@@ -13,11 +15,11 @@ struct ColumnBorder {
 // then, right of it, the rightmost of the following borders that lie at most
 // 6 pixels right of x. So of borders close together (narrow or zero-width
 // columns) the one right of the pointer wins, and a column of width 0 can be
-// widened again by grabbing just right of its border. `widths` has `count`
-// entries.
-ColumnBorder FindColumnBorder(const int* widths, int count, int leftColumn, int x);
+// widened again by grabbing just right of its border. Only the first count
+// columns count.
+ColumnBorder FindColumnBorder(const ColumnSums& columns, int count, int leftColumn, int x);
 
 // The heading cell under x: the first column from leftColumn whose border lies
 // right of x (a pixel on a separator belongs to the column on its right);
 // -1 right of the last column.
-int HeadingColumnAt(const int* widths, int count, int leftColumn, int x);
+int HeadingColumnAt(const ColumnSums& columns, int count, int leftColumn, int x);

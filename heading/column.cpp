@@ -211,7 +211,7 @@ static void DragBorder(HeadingState* heading, TableState* table, LPARAM lParam)
         x = clientRight - 1;
     // A drag past the column's left edge makes it empty, never negative.
     int width = std::max(0, heading->sizingStartWidth + x - heading->sizingBorderX);
-    table->columnWidths[heading->sizingColumn] = width;
+    StoreColumnWidth(table, heading->sizingColumn, width);
     CellRecord* record = heading->cellRecord;
     record->param1 = width;
     record->column = heading->sizingColumn;
@@ -228,7 +228,7 @@ static void DragBorder(HeadingState* heading, TableState* table, LPARAM lParam)
     }
     // The parent may fix the width it wants; below 0 it is 0, and on x64 a
     // width past an int's range is the widest an int holds.
-    table->columnWidths[heading->sizingColumn] = int(std::clamp<INT_PTR>(record->param1, 0, INT_MAX));
+    StoreColumnWidth(table, heading->sizingColumn, int(std::clamp<INT_PTR>(record->param1, 0, INT_MAX)));
     InvalidateRect(heading->window, nullptr, TRUE);
 }
 
@@ -249,7 +249,7 @@ static LRESULT OnColumnMouseMove(HeadingState* heading, LPARAM lParam)
     // unsigned values and so lie outside it too.
     int x = LOWORD(lParam);
     int y = HIWORD(lParam);
-    ColumnBorder border = FindColumnBorder(table->columnWidths, UsableColumns(table), table->leftColumn, x);
+    ColumnBorder border = FindColumnBorder(ColumnsOf(table), UsableColumns(table), table->leftColumn, x);
     if (y < 1 || y > ClientRect(heading).bottom - 1 || border.column < 0) {
         if (heading->sizingState == 1)
             StopSizing(heading);
@@ -272,7 +272,7 @@ static LRESULT OnColumnClick(HeadingState* heading, UINT message, LPARAM lParam)
     TableState* table = LinkedTable(heading);
     if (!table)
         return 0;
-    int column = HeadingColumnAt(table->columnWidths, UsableColumns(table), table->leftColumn, LOWORD(lParam));
+    int column = HeadingColumnAt(ColumnsOf(table), UsableColumns(table), table->leftColumn, LOWORD(lParam));
     if (column >= 0)
         NotifyButton(heading, ButtonReportFor(message), 0, column);
     return 0;

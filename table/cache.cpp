@@ -9,9 +9,9 @@
 #include "notify.h"
 
 
-static CacheView ViewOf(const TableState* table)
+static CacheView ViewOf(TableState* table)
 {
-    return {table->cacheData, table->cacheSlots};
+    return {table->cacheData, table->cacheSlots, PrivateOf<TablePrivate>(table).cacheIndex};
 }
 
 static CacheFields FieldsOf(const CellRecord& record)
@@ -69,10 +69,15 @@ extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
     if (table->cacheOn)
         return -1;
     int size = CacheKilobytes(kilobytes);
-    HGLOBAL memory;
+    HGLOBAL memory, indexMemory;
     void* data = AllocateLocked(CacheBytes(size), &memory);
-    if (!data)
+    void* index = data ? AllocateLocked(CacheIndexBytes(CacheSlots(size)), &indexMemory) : nullptr;
+    if (!index) {
+        FreeLocked(memory);
         return 0;
+    }
+    PrivateOf<TablePrivate>(table).cacheIndexMemory = indexMemory;
+    PrivateOf<TablePrivate>(table).cacheIndex = static_cast<int16_t*>(index);
     table->cacheMemory = memory;
     table->cacheData = data;
     table->cacheOn = 1;

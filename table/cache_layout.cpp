@@ -12,7 +12,62 @@ unsigned char* TextOf(unsigned char* entry)
     return entry + sizeof(CacheEntryHeader);
 }
 
+constexpr int16_t NoSlot = -1;
+
+bool Holds(const CacheView& cache, int slot, int column, int row)
+{
+    const CacheKey& key = cache.keys()[slot];
+    return key.column == column && key.row == row;
+}
+
+// A power of two, at least four entries a slot.
+int IndexEntries(int slots)
+{
+    int entries = 4;
+    while (entries < 4 * slots)
+        entries *= 2;
+    return entries;
+}
+
+unsigned IndexStart(int column, int row, int entries)
+{
+    unsigned hash = unsigned(row) * 0x9E3779B1u ^ unsigned(column) * 0x85EBCA77u;
+    hash ^= hash >> 15;
+    return hash & unsigned(entries - 1);
+}
+
+void EmptyIndex(const CacheView& cache)
+{
+    for (int i = 0; i < IndexEntries(cache.slots); ++i)
+        cache.index[i] = NoSlot;
+}
+
+void AddToIndex(const CacheView& cache, int slot)
+{
+    const CacheKey& key = cache.keys()[slot];
+    int entries = IndexEntries(cache.slots);
+    unsigned i = IndexStart(key.column, key.row, entries);
+    while (cache.index[i] != NoSlot)
+        i = (i + 1) & unsigned(entries - 1);
+    cache.index[i] = int16_t(slot);
+}
+
+// After a wrap the entries of slots written over since the last build are
+// stale: only the keys the slots hold now are indexed again.
+void RebuildIndex(const CacheView& cache)
+{
+    EmptyIndex(cache);
+    for (int slot = 0; slot < cache.slots; ++slot)
+        if (!Holds(cache, slot, FreeKey.column, FreeKey.row))
+            AddToIndex(cache, slot);
+}
+
 }  // namespace
+
+std::size_t CacheIndexBytes(int slots)
+{
+    return std::size_t(IndexEntries(slots)) * sizeof(int16_t);
+}
 
 int CacheKilobytes(int requested)
 {
@@ -30,13 +85,15 @@ void FreeAllSlots(const CacheView& cache)
 {
     for (int slot = 0; slot < cache.slots; ++slot)
         cache.keys()[slot] = FreeKey;
+    EmptyIndex(cache);
 }
 
 int FindCacheSlot(const CacheView& cache, int column, int row)
 {
-    for (int slot = 0; slot < cache.slots; ++slot)
-        if (cache.keys()[slot].column == column && cache.keys()[slot].row == row)
-            return slot;
+    int entries = IndexEntries(cache.slots);
+    for (unsigned i = IndexStart(column, row, entries); cache.index[i] != NoSlot; i = (i + 1) & unsigned(entries - 1))
+        if (Holds(cache, cache.index[i], column, row))
+            return cache.index[i];
     return -1;
 }
 
@@ -64,8 +121,10 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
     if (blocks > std::size_t(cache.slots))
         return false;
     int count = int(blocks);
-    if (*next < 0 || *next + count > cache.slots)
+    if (*next < 0 || *next + count > cache.slots) {
         *next = 0;
+        RebuildIndex(cache);
+    }
 
     // The parent may have stored this cell during its own answer.
     int old = FindCacheSlot(cache, column, row);
@@ -80,6 +139,7 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
     std::memcpy(TextOf(entry), text, length + 1);
 
     cache.keys()[first] = {column, row};
+    AddToIndex(cache, first);
     // The further blocks now hold this entry's text; entries that started
     // there are gone.
     for (int slot = first + 1; slot < first + count; ++slot)

@@ -63,10 +63,19 @@ inline std::size_t CacheBytes(int kilobytes) { return std::size_t(kilobytes) * 1
 // / 50 on x86, as published; the larger header of x64 adds its 8 bytes.
 std::size_t CacheBlocksForText(std::size_t length);
 
-// A cache block seen through its slot count.
+// Beside the block, an index of the cells its slots hold finds a cell in a
+// step or two at any cache size: an open-addressing table of slot numbers
+// (-1 empty) at least four times as long as there are slots, probed from the
+// cell's hash. Entries are only added; one whose slot no longer holds its
+// cell is passed over, and the index is built again from the keys whenever
+// the cache wraps, so it never holds more entries than twice the slots.
+std::size_t CacheIndexBytes(int slots);
+
+// A cache block seen through its slot count, with its index.
 struct CacheView {
     void* data;
     int slots;
+    int16_t* index;  // CacheIndexBytes(slots) bytes
 
     CacheKey* keys() const { return static_cast<CacheKey*>(data); }
     unsigned char* block(int slot) const
@@ -76,6 +85,7 @@ struct CacheView {
     }
 };
 
+// Marks every slot free and empties the index.
 void FreeAllSlots(const CacheView& cache);
 
 // The first slot holding the cell, or -1.

@@ -40,18 +40,18 @@ int ThreePositionThumb(int topRow, int rowCount, int visibleRows)
     return topRow == rowCount - visibleRows ? 2 : 1;
 }
 
-int MaxLeftColumn(const int* widths, int count, int clientWidth)
+int MaxLeftColumn(const ColumnSums& columns, int count, int clientWidth)
 {
-    long long sum = 0;
-    for (int column = count - 1; column >= 0; --column) {
-        sum += widths[column];
-        if (sum > clientWidth) {
-            // A last column wider than the window alone would give count,
-            // a view with no column at all; stop at the last column instead.
-            return column + 1 < count ? column + 1 : count - 1;
-        }
-    }
-    return 0;
+    if (count <= 0)
+        return 0;
+    // The columns from c on overflow the client area while the widths left
+    // of c sum to less than this.
+    int end = columns.FirstEndReaching(columns.Before(count) - clientWidth);
+    if (end == 0)
+        return 0;
+    // A last column wider than the window alone would give count, a view
+    // with no column at all; stop at the last column instead.
+    return end < count ? end : count - 1;
 }
 
 int WholeRows(int height, int rowHeight)
@@ -95,18 +95,20 @@ AxisHit RowAtY(const CellLayout& layout, int y)
 
 AxisHit ColumnAtX(const CellLayout& layout, int x)
 {
-    if (x < 0 || layout.leftColumn < 0)
+    if (x < 0 || layout.leftColumn < 0 || layout.leftColumn >= layout.columnCount)
         return NoHit;
-    long long right = 0;
-    for (int column = layout.leftColumn; column < layout.columnCount; ++column) {
-        right += layout.widths[column];
-        if (right >= x) {
-            // The sum before this column was below x, so the left edge is an int.
-            int left = int(right - layout.widths[column]);
-            return {column, left, HeldSum(right), x - left};
-        }
-    }
-    return NoHit;
+    const ColumnSums& columns = layout.columns;
+    // The first column whose right edge, counted from the left column, reaches x.
+    long long start = columns.Before(layout.leftColumn);
+    int column = columns.FirstEndReaching(start + x) - 1;
+    if (column < layout.leftColumn)
+        column = layout.leftColumn;
+    if (column >= layout.columnCount)
+        return NoHit;
+    long long right = columns.Before(column + 1) - start;
+    // The edge before this column lies left of x, so it is an int.
+    int left = int(right - columns.width(column));
+    return {column, left, HeldSum(right), x - left};
 }
 
 int TopRowForThumb(int position, int maxTopRow)
@@ -117,17 +119,14 @@ int TopRowForThumb(int position, int maxTopRow)
     return top > maxTopRow ? maxTopRow : top;
 }
 
-int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth)
+int LeftColumnShowing(const ColumnSums& columns, int leftColumn, int column, int clientWidth)
 {
     if (column < leftColumn)
         return column;
-    long long sum = 0;
-    for (int c = leftColumn; c <= column; ++c)
-        sum += widths[c];
+    // The columns from l to column fit while the widths left of l sum to at least this.
+    int first = columns.FirstEndReaching(columns.Before(column + 1) - clientWidth);
     // A column wider than the client area ends up as the left column.
-    while (sum > clientWidth && leftColumn < column)
-        sum -= widths[leftColumn++];
-    return leftColumn;
+    return first < leftColumn ? leftColumn : first > column ? column : first;
 }
 
 WheelTurn TurnWheel(int rest, int delta, int perNotch)

@@ -2,6 +2,8 @@
 // this builds and tests natively too.
 #pragma once
 
+#include "column_sums.h"
+
 // Sums of rows and of column widths are formed in 64 bits and held at the
 // limits of int: TBM_SETCOLWIDTHCHARS stores widths far above 1023 pixels,
 // and thousands of them add up to more than an int holds.
@@ -24,9 +26,9 @@ int VerticalThumbPos(int topRow, int maxTopRow);
 // Thumb of the three-position bar: 0 at the top, 2 on the last page, 1 between.
 int ThreePositionThumb(int topRow, int rowCount, int visibleRows);
 
-// Smallest left column from which all remaining columns fit into clientWidth,
-// never past the last column.
-int MaxLeftColumn(const int* widths, int count, int clientWidth);
+// Smallest left column from which all remaining columns of the first count
+// fit into clientWidth, never past the last column.
+int MaxLeftColumn(const ColumnSums& columns, int count, int clientWidth);
 
 // Largest multiple of rowHeight not above height (rowHeight at least 1).
 int WholeRows(int height, int rowHeight);
@@ -52,7 +54,7 @@ struct CellLayout {
     int rowHeight;
     int topRow;
     int rowCount;
-    const int* widths;  // columnCount entries
+    ColumnSums columns;  // at least columnCount of them
     int leftColumn;
     int columnCount;
 };
@@ -84,7 +86,7 @@ int TopRowForThumb(int position, int maxTopRow);
 // The left column that brings column into view from leftColumn: column
 // itself when it lies to the left; else leftColumn advanced until the
 // columns from it to column fit into clientWidth or it reaches column.
-int LeftColumnShowing(const int* widths, int leftColumn, int column, int clientWidth);
+int LeftColumnShowing(const ColumnSums& columns, int leftColumn, int column, int clientWidth);
 
 // A turn of the mouse wheel as whole steps. delta is the turn in 120ths of a
 // notch, perNotch the steps a whole notch makes; rest is what the turns

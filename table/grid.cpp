@@ -39,7 +39,10 @@ void GridPass::AddRowLine(HPEN pen, int y, int left, int right)
 
 void GridPass::AddFill(const RECT& area, COLORREF color)
 {
-    if (fills_.size() > row_.fills) {
+    // A row's fill comes last in the row and waits only while the whole row
+    // does, so it may join the fill of the row above even when that belongs
+    // to an earlier row.
+    if (!fills_.empty()) {
         Fill& last = fills_.back();
         if (last.color == color && last.area.left == area.left && last.area.right == area.right &&
             last.area.bottom == area.top) {
@@ -55,10 +58,19 @@ void GridPass::AddFocusFrame(const RECT& frame, COLORREF back, COLORREF text)
     focusFrames_.push_back({frame, back, text});
 }
 
-bool GridPass::RowLineCovers(size_t first, int y, int x) const
+void GridPass::SortRowLinesByY(size_t first)
 {
-    for (size_t i = first; i < rowLines_.size(); ++i)
-        if (rowLines_[i].at == y && x >= rowLines_[i].from && x < rowLines_[i].to)
+    rowLinesByY_.assign(rowLines_.begin() + std::ptrdiff_t(first), rowLines_.end());
+    std::sort(rowLinesByY_.begin(), rowLinesByY_.end(),
+              [](const Line& a, const Line& b) { return a.at != b.at ? a.at < b.at : a.from < b.from; });
+}
+
+bool GridPass::RowLineCovers(int y, int x) const
+{
+    auto line = std::lower_bound(rowLinesByY_.begin(), rowLinesByY_.end(), y,
+                                 [](const Line& a, int at) { return a.at < at; });
+    for (; line != rowLinesByY_.end() && line->at == y; ++line)
+        if (x >= line->from && x < line->to)
             return true;
     return false;
 }
@@ -80,6 +92,7 @@ void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
             return a.pen < b.pen;
         return a.at != b.at ? a.at < b.at : a.from < b.from;
     });
+    SortRowLinesByY(firstRowLine);
     HGDIOBJ previous = GetCurrentObject(dc_, OBJ_PEN);
     HPEN selected = HPEN(previous);
     for (size_t i = first; i < columnLines_.size();) {
@@ -88,7 +101,7 @@ void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
         // when a row line is drawn over that pixel afterwards anyway.
         while (i < columnLines_.size() && columnLines_[i].pen == joined.pen && columnLines_[i].at == joined.at &&
                (columnLines_[i].from == joined.to ||
-                (columnLines_[i].from == joined.to + 1 && RowLineCovers(firstRowLine, joined.to, joined.at))))
+                (columnLines_[i].from == joined.to + 1 && RowLineCovers(joined.to, joined.at))))
             joined.to = columnLines_[i++].to;
         DrawLine(dc_, joined.pen, &selected, joined.at, joined.from, joined.at, joined.to);
     }

@@ -52,7 +52,10 @@ private:
         size_t columnLines = 0, rowLines = 0, fills = 0, focusFrames = 0;
     };
 
-    bool RowLineCovers(size_t first, int y, int x) const;
+    // Whether a waiting row line covers the pixel, looked up in the row lines
+    // from `first` on, sorted by SortRowLinesByY.
+    void SortRowLinesByY(size_t first);
+    bool RowLineCovers(int y, int x) const;
     void DrawColumnLines(size_t first, size_t firstRowLine);
     void DrawRowLines(size_t first);
     void DrawFills(size_t first);
@@ -64,6 +67,7 @@ private:
     std::vector<Line> rowLines_;
     std::vector<Fill> fills_;
     std::vector<Focus> focusFrames_;
+    std::vector<Line> rowLinesByY_;
     Mark row_;
     HPEN checkedPen_ = nullptr;
     bool checkedPenWaits_ = false;

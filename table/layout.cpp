@@ -1,6 +1,7 @@
 // Exported layout functions: a table set up in one call, column widths from
 // the contents or from the window, headings placed against the table.
 #include "lookup.h"
+#include "messages.h"
 #include "tq3220.h"
 #include "notify.h"
 
@@ -20,8 +21,10 @@ extern "C" int WINAPI TB_RedrawTable(HWND window)
 extern "C" int WINAPI TB_SetupTable(HWND window, HWND columnHeading, HWND rowHeading, int rows, int columns,
                                     const int* widths, int rowSpacing, int allowColumnResize)
 {
-    if (!TableOfWindow(window))
+    TableState* table = TableOfWindow(window);
+    if (!table)
         return 0;
+    ManyWidths many(table);
     SendMessageA(window, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
     SendMessageA(window, TBM_ATTACHHEADING, 1, LPARAM(rowHeading));
     SendMessageA(window, TBM_ENABLECOLRESIZE, WPARAM(allowColumnResize), 0);
@@ -102,6 +105,7 @@ extern "C" int WINAPI TB_BestFit(HWND window, int margin, int rowsToScan, BestFi
     if (!MeasureRows(table, firstRow, endRow, progress, widths))
         return 0;
     // TBM_SETCOLWIDTH refuses widths above its limit; the column keeps its own.
+    ManyWidths many(table);
     for (size_t column = 0; column < widths.size(); ++column)
         SendMessageA(window, TBM_SETCOLWIDTH, column, widths[column] + margin + 2);
     return TB_RedrawTable(window);
@@ -135,7 +139,8 @@ extern "C" int WINAPI TB_FitToWindow(HWND window, int count)
     // The parent may destroy the table while it answers a query: a dead
     // window has no client width to share out.
     RECT client;
-    if (!TableOfWindow(window) || !GetClientRect(window, &client))
+    TableState* table = TableOfWindow(window);
+    if (!table || !GetClientRect(window, &client))
         return 0;
     int total = 0, sharing = 0;
     for (int i = 0; i < count; ++i) {
@@ -155,6 +160,7 @@ extern "C" int WINAPI TB_FitToWindow(HWND window, int count)
             ++widths[i];
             --remaining;
         }
+    ManyWidths many(table);
     for (int i = 0; i < count; ++i)
         SendMessageA(window, TBM_SETCOLWIDTH, WPARAM(i), widths[i]);
     return TB_RedrawTable(window);

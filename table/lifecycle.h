@@ -18,6 +18,7 @@ LRESULT OnNcDestroy(TableState* table, HWND window);
 // Releases the capture and stops the tracking timer.
 void EndTracking(TableState* table);
 
-// Width array of capacity entries plus one spare, locked; null on failure.
+// Width array of capacity entries plus one spare, with their running sums,
+// locked; every width the default. Null on failure.
 int* AllocateColumnWidths(int capacity, HGLOBAL* handle);
 void FreeColumnWidths(HWND window);

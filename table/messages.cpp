@@ -77,17 +77,35 @@ static bool InWidthArray(TableState* table, unsigned column)
     return column < unsigned(table->columnCapacity);
 }
 
+// The table a layout function is setting many widths of; the parent may
+// start another one for another table while it answers.
+static TableState* manyWidthsTable;
+
+ManyWidths::ManyWidths(TableState* table) : running_(table), outer_(manyWidthsTable)
+{
+    manyWidthsTable = table;
+}
+
+ManyWidths::~ManyWidths()
+{
+    manyWidthsTable = outer_;
+}
+
 LRESULT SetColumnWidth(TableState* table, unsigned column, int width)
 {
     if (!InWidthArray(table, column))
         return -1;
     if (width >= 0 && width <= 1023) {
-        table->columnWidths[column] = width;
+        StoreColumnWidth(table, int(column), width);
         if (table->limitHScroll)
             UpdateHorizontalScrollRange(table);
     }
-    InvalidateTable(table);
-    InvalidateWindow(table->columnHeading);
+    // Invalidating costs more than storing a width: a thousand columns fitted
+    // at once are invalidated once, at the end.
+    if (table != manyWidthsTable) {
+        InvalidateTable(table);
+        InvalidateWindow(table->columnHeading);
+    }
     return table->columnWidths[column];
 }
 
@@ -101,7 +119,7 @@ LRESULT SetColumnWidthChars(TableState* table, unsigned column, int characters)
     if (!InWidthArray(table, column))
         return -1;
     if (characters >= 1 && characters <= table->columnCapacity - 1)
-        table->columnWidths[column] = characters * MeasureAveCharWidth(table);
+        StoreColumnWidth(table, int(column), characters * MeasureAveCharWidth(table));
     InvalidateTable(table);
     InvalidateWindow(table->columnHeading);
     return table->columnWidths[column];
@@ -120,8 +138,6 @@ LRESULT SetColumnCapacity(TableState* table, unsigned capacity)
     FreeColumnWidths(table->window);
     StoreInWindow(table->window, WidthsHandleWord, memory);
     table->columnWidths = widths;
-    for (unsigned column = 0; column < capacity; ++column)
-        widths[column] = DefaultColumnWidth;
     table->columnCapacity = int(capacity);
     // Columns beyond the new array would be read out of bounds.
     if (unsigned(table->columnCount) > capacity)
@@ -172,7 +188,7 @@ static void ScrollColumnIntoView(TableState* table)
 {
     // Here the columns must end before the client area's right edge, not on
     // it: they fit only while their widths add up to less than that edge.
-    table->leftColumn = LeftColumnShowing(table->columnWidths, table->leftColumn, table->currentColumn,
+    table->leftColumn = LeftColumnShowing(ColumnsOf(table), table->leftColumn, table->currentColumn,
                                           ClientRight(table) - 1);
 }
 
@@ -251,13 +267,8 @@ RECT CellClientRect(const TableState* table, int row, int column)
 {
     // Widths in characters can add up to more than an int holds: such a
     // column starts at the largest int, far right of the client area.
-    long long left = 1;
-    for (int c = table->leftColumn; c < column; ++c)
-        left += ColumnWidth(table, c);
-    for (int c = column; c < table->leftColumn; ++c)
-        left -= ColumnWidth(table, c);
     RECT cell;
-    cell.left = HeldSum(left);
+    cell.left = HeldSum(1 + ColumnsOf(table).Between(table->leftColumn, column));
     cell.right = SaturatingSum(cell.left, ColumnWidth(table, column) - 1);
     cell.top = HeldSum(((long long)row - table->topRow) * table->rowHeight);
     cell.bottom = SaturatingSum(cell.top, table->rowHeight);

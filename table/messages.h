@@ -3,6 +3,7 @@
 #pragma once
 
 #include "state.h"
+#include "../frame/control_record.h"
 
 LRESULT SetRowCount(TableState* table, int count);
 LRESULT AddRows(TableState* table, int delta);
@@ -24,3 +25,20 @@ RECT CellClientRect(const TableState* table, int row, int column);
 LRESULT GetTextWidth(TableState* table, const char* text);
 LRESULT AttachHeading(TableState* table, WPARAM kind, HWND heading);
 LRESULT AnswerQuery(TableState* table, WPARAM query);
+
+// A layout function setting the widths of many columns. While it lives,
+// TBM_SETCOLWIDTH for its table stores each width at once, so the parent's
+// queries answer the new width inside its handlers, but leaves invalidating
+// the table and its column heading to the function, which repaints them once
+// when all widths are in (TB_RedrawTable). The record stays alive meanwhile.
+class ManyWidths {
+public:
+    explicit ManyWidths(TableState* table);
+    ~ManyWidths();
+    ManyWidths(const ManyWidths&) = delete;
+    ManyWidths& operator=(const ManyWidths&) = delete;
+
+private:
+    RunningHandler<TableState> running_;
+    TableState* outer_;
+};

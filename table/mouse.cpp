@@ -10,7 +10,7 @@
 static CellLayout LayoutOf(const TableState* table)
 {
     return {table->clientRect.right, table->clientRect.bottom, table->rowHeight, table->topRow,
-            table->rowCount, table->columnWidths, table->leftColumn, table->columnCount};
+            table->rowCount, ColumnsOf(table), table->leftColumn, table->columnCount};
 }
 
 static POINT PointOf(LPARAM point)

@@ -96,3 +96,13 @@ int ColumnWidth(const TableState* table, int column)
         return 0;
     return table->columnWidths[column];
 }
+
+ColumnSums ColumnsOf(const TableState* table)
+{
+    return ColumnSums(table->columnWidths, table->columnCapacity);
+}
+
+void StoreColumnWidth(TableState* table, int column, int width)
+{
+    ColumnsOf(table).Store(column, width);
+}

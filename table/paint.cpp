@@ -7,6 +7,7 @@
 #include "lookup.h"
 #include "notify.h"
 #include "readers.h"
+#include "row_context.h"
 
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
@@ -84,16 +85,44 @@ static void RememberPainted(TableState* table)
     table->paintedColumn = table->currentColumn;
 }
 
+namespace {
+
+// What the rows of one paint share: the device context, kept to each row in
+// turn, and the grid lines and fills the rows leave for the end.
+struct RowsPaint {
+    explicit RowsPaint(HDC dc) : dc(dc), context(dc), grid(dc) {}
+    // Draws what the rows left, in the paint's own clip.
+    void Finish()
+    {
+        context.EndRows();
+        grid.Flush();
+    }
+    // The device context as it was, before it is released.
+    void End() { context.End(); }
+
+    HDC dc;
+    RowContext context;
+    GridPass grid;
+};
+
+}  // namespace
+
 // Row r of the view lies in slot r - topRow; rows outside the view fall outside
 // the client area and are clipped away. A row that does not exist is not
 // asked for, also when the parent removed it while it answered for another.
-static bool PaintRowInView(TableState* table, HDC dc, const RECT& client, int row, int column, GridPass& grid)
+// Whatever the parent answers, nothing lands outside the row's slot, and the
+// device context is as it was for the next row.
+static bool PaintRowInView(TableState* table, RowsPaint& rows, const RECT& client, int row, int column)
 {
     if (row >= table->rowCount)
         return true;
     int top = (row - table->topRow) * table->rowHeight;
     RECT slot = {client.left, top, client.right, top + table->rowHeight};
-    return PaintRow(table, dc, slot, row, column, grid);
+    rows.context.BeginRow(slot);
+    if (!PaintRow(table, rows.dc, slot, row, column, rows.grid))
+        return false;
+    rows.context.EndRow();
+    return true;
 }
 
 static bool AskPastEnd(TableState* table)
@@ -103,17 +132,11 @@ static bool AskPastEnd(TableState* table)
     return SendNotification(table, TBN_PASTEND);
 }
 
-static void RepaintAll(TableState* table)
+static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
 {
-    // A partial invalidation repaints everything too.
-    InvalidateRect(table->window, nullptr, FALSE);
-    PAINTSTRUCT paint;
-    RECT client;
-    HDC dc = BeginTablePaint(table, &paint, &client);
-
     int height = table->rowHeight;
     int paintedBottom = client.top;
-    GridPass grid(dc);
+    RowsPaint rows(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
@@ -122,17 +145,50 @@ static void RepaintAll(TableState* table)
         if (SaturatingSum(table->topRow, i) >= table->rowCount)
             alive = AskPastEnd(table);
         if (alive && SaturatingSum(table->topRow, i) < table->rowCount) {
-            alive = PaintRowInView(table, dc, client, table->topRow + i, -1, grid);
+            alive = PaintRowInView(table, rows, client, table->topRow + i, -1);
             paintedBottom = (i + 1) * height;
         }
     }
     if (alive)
-        grid.Flush();
+        rows.Finish();
     if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
         ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &below, "", 0, nullptr);
     }
+}
+
+// Whether the paint cycle's context reaches the whole client area: the
+// region waiting to be painted covers it (or all of it that can be seen).
+static bool PaintCoversClient(HDC dc, const RECT& client)
+{
+    RECT reach;
+    return GetClipBox(dc, &reach) == SIMPLEREGION && EqualRect(&reach, &client);
+}
+
+// Inside a paint cycle: the whole table. When only a part of it waits to be
+// painted, the cycle's context reaches no further: that cycle ends, the whole
+// client area waits and a second one paints it.
+static void PaintWholeTable(TableState* table, PAINTSTRUCT* paint, HDC* dc)
+{
+    RECT client;
+    GetClientRect(table->window, &client);
+    if (!PaintCoversClient(*dc, client)) {
+        EndPaint(table->window, paint);
+        InvalidateRect(table->window, nullptr, FALSE);
+        *dc = BeginPaint(table->window, paint);
+    }
+    if (table->font)
+        SelectObject(*dc, table->font);
+    ClipOutEditChild(table, *dc);
+    PaintAllRows(table, *dc, client);
+}
+
+static void RepaintAll(TableState* table)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(table->window, &paint);
+    PaintWholeTable(table, &paint, &dc);
     EndPaint(table->window, &paint);
 }
 
@@ -166,36 +222,60 @@ static void RepaintChangedRows(TableState* table)
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
-    GridPass grid(dc);
+    RowsPaint rows(dc);
     // The second row is not painted when the parent destroyed the table
     // while the first one was asked for.
     if (table->topRow == table->paintedTopRow) {
         // The old current row loses its highlight and frame.
-        if (table->paintedRow == table->currentRow || PaintRowInView(table, dc, client, table->paintedRow, -1, grid))
-            PaintRowInView(table, dc, client, table->currentRow, -1, grid);
+        if (table->paintedRow == table->currentRow || PaintRowInView(table, rows, client, table->paintedRow, -1))
+            PaintRowInView(table, rows, client, table->currentRow, -1);
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
         ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
-        if (PaintRowInView(table, dc, client, table->topRow, -1, grid))
-            PaintRowInView(table, dc, client, table->topRow + 1, -1, grid);
+        if (PaintRowInView(table, rows, client, table->topRow, -1))
+            PaintRowInView(table, rows, client, table->topRow + 1, -1);
     } else {
         RECT above = client;
         above.bottom -= height;
         ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
         SlotSpan slots = SlotsBelowShiftedPicture(client.bottom, height);
         for (int slot = slots.last; slot >= slots.first; --slot)
-            if (!PaintRowInView(table, dc, client, SaturatingSum(table->topRow, slot), -1, grid))
+            if (!PaintRowInView(table, rows, client, SaturatingSum(table->topRow, slot), -1))
                 break;
     }
     if (!TableDead(table))
-        grid.Flush();
+        rows.Finish();
+    rows.End();
     ReleaseDC(table->window, dc);
 }
 
-// Whether part of the window waits to be painted. Asked at every paint, also
-// of a one-row step: GetUpdateRgn gives the answer with one call to the
-// window system where GetUpdateRect makes two.
+// Nothing moved since the last paint: the window system asks for a paint,
+// or the table asked itself after a change that moved nothing. The paint
+// cycle tells which without a question to the window system: what waits is
+// painted with the whole table; when nothing waits, the current row is.
+static void RepaintWaiting(TableState* table)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(table->window, &paint);
+    bool waiting = !IsRectEmpty(&paint.rcPaint);
+    if (waiting)
+        PaintWholeTable(table, &paint, &dc);
+    EndPaint(table->window, &paint);
+    if (!waiting)
+        RepaintChangedRows(table);
+}
+
+static bool MovedSincePainted(const TableState* table)
+{
+    return table->topRow != table->paintedTopRow || table->currentRow != table->paintedRow ||
+           table->currentColumn != table->paintedColumn;
+}
+
+// Whether part of the window waits to be painted, asked after a one-row step
+// or a move of the current cell: GetUpdateRgn gives the answer with one call
+// to the window system where GetUpdateRect makes two (and asking the queue
+// whether any window waits costs as much).
 static bool HasUpdateRegion(HWND window)
 {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -225,7 +305,11 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
-    if (!CanShiftPicture(table) || HasUpdateRegion(table->window))
+    if (!CanShiftPicture(table))
+        RepaintAll(table);
+    else if (!MovedSincePainted(table))
+        RepaintWaiting(table);
+    else if (HasUpdateRegion(table->window))
         RepaintAll(table);
     else
         RepaintChangedRows(table);
@@ -244,9 +328,10 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     ClipOutEditChild(table, dc);
     RECT client;
     GetClientRect(table->window, &client);
-    GridPass grid(dc);
-    if (PaintRowInView(table, dc, client, row, column, grid))
-        grid.Flush();
+    RowsPaint rows(dc);
+    if (PaintRowInView(table, rows, client, row, column))
+        rows.Finish();
+    rows.End();
     ReleaseDC(table->window, dc);
     return 0;
 }

@@ -40,7 +40,7 @@ static int ReachRightEdge(TableState* table, int column, int left, int right, in
     if (!table->fillLastColumn || column != table->columnCount - 1)
         return right;
     if (clientRight - left > ColumnWidth(table, column) && unsigned(column) < unsigned(table->columnCapacity))
-        table->columnWidths[column] = clientRight - left;
+        StoreColumnWidth(table, column, clientRight - left);
     return clientRight;
 }
 
@@ -234,10 +234,6 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
 {
     if (row < 0)
         return true;
-    // Whatever the parent answers, nothing lands outside this row's slot, and
-    // the device context is left as it was.
-    int saved = SaveDC(dc);
-    IntersectClipRect(dc, slot.left, slot.top, slot.right, slot.bottom);
     RowLayout layout = LayOutRow(table, slot, row);
     pass.BeginRow();
     RowGrid grid = {pass, true};
@@ -266,10 +262,8 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
             bool alive;
             RECT given = {left, layout.top, right, layout.bottom};
             RECT answer = AskForCell(table, dc, layout, c, given, colours, &alive);
-            if (!alive) {
-                RestoreDC(dc, saved);
+            if (!alive)
                 return false;
-            }
             // A right edge left of the left edge makes an empty cell. The
             // line and the next cell still start from the previous line when
             // the cell has no width, so a zero-width column moves no line.
@@ -305,6 +299,5 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
         else if (focusCellDrawn)
             DrawFocus(table, dc, focusCell, grid);
     }
-    RestoreDC(dc, saved);
     return true;
 }

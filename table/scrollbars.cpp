@@ -82,5 +82,5 @@ int MaxLeftColumn(TableState* table)
 {
     RECT client;
     GetClientRect(table->window, &client);
-    return MaxLeftColumn(table->columnWidths, table->columnCount, client.right);
+    return MaxLeftColumn(ColumnsOf(table), table->columnCount, client.right);
 }

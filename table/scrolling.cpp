@@ -191,7 +191,7 @@ static int LastLeftColumn(TableState* table)
 static void MakeColumnCurrent(TableState* table, int column)
 {
     table->currentColumn = column;
-    table->leftColumn = LeftColumnShowing(table->columnWidths, table->leftColumn, column, table->clientRect.right);
+    table->leftColumn = LeftColumnShowing(ColumnsOf(table), table->leftColumn, column, table->clientRect.right);
 }
 
 // Line and page requests are the same single step for the current column.

@@ -12,7 +12,14 @@
 
 int* AllocateColumnWidths(int capacity, HGLOBAL* handle)
 {
-    return static_cast<int*>(AllocateLocked(SIZE_T(capacity + 1) * sizeof(int), handle));
+    auto* widths = static_cast<int*>(AllocateLocked(ColumnBlockBytes(capacity), handle));
+    if (!widths)
+        return nullptr;
+    ColumnSums columns(widths, capacity);
+    for (int column = 0; column < capacity; ++column)
+        widths[column] = DefaultColumnWidth;
+    columns.Rebuild();
+    return widths;
 }
 
 void FreeColumnWidths(HWND window)
@@ -30,11 +37,12 @@ static void ReleaseTable(void* record)
     if (table->columnWidths)
         FreeLocked(GlobalHandle(table->columnWidths));
     FreeLocked(table->cacheMemory);
+    FreeLocked(PrivateOf<TablePrivate>(table).cacheIndexMemory);
 }
 
 LRESULT OnNcCreate(HWND window)
 {
-    auto* table = AllocateRecord<TableState>(ReleaseTable);
+    auto* table = AllocateRecord<TableState, TablePrivate>(ReleaseTable);
     if (!table)
         return FALSE;
     HGLOBAL widthsMemory;
@@ -92,8 +100,6 @@ static void SetInitialValues(TableState* table, HWND window)
 LRESULT OnCreate(TableState* table, HWND window)
 {
     SetInitialValues(table, window);
-    for (int column = 0; column < table->columnCapacity; ++column)
-        table->columnWidths[column] = DefaultColumnWidth;
     table->controlId = GetWindowLongA(window, GWL_ID);
     int fontHeight = MeasureFontHeight(table);
     SetRowHeight(table, fontHeight + table->rowSpacing);

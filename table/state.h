@@ -3,6 +3,9 @@
 
 #include "tq3220.h"
 #include "../frame/control_record.h"
+#include "column_sums.h"
+
+#include <cstdint>
 
 // One record per table window, in a movable zero-filled global block that stays
 // locked while the window lives. The order is fixed because the library's
@@ -95,8 +98,17 @@ constexpr int WidthsHandleWord = WindowSlot(2);
 // The table class has room for four slots; a heading keeps its mark in the last.
 constexpr int ControlWindowBytes = WindowSlot(4);
 
+// What a table keeps beside its published record, in the same block: the
+// record's layout leaves no room for it.
+struct TablePrivate {
+    HGLOBAL cacheIndexMemory;  // the cell text cache's index (cache_layout.h)
+    int16_t* cacheIndex;
+};
+
+
 // The column-width array always has one spare zero entry past the capacity:
-// the row painter reads the width of the column after the last one.
+// the row painter reads the width of the column after the last one. The
+// running sums of the widths follow it in the same block (column_sums.h).
 constexpr int DefaultColumnCapacity = 200;
 constexpr int MaxColumnCapacity = 32000;
 constexpr int DefaultColumnWidth = 180;
@@ -124,3 +136,7 @@ void RepaintNow(HWND window);        // invalidates, then paints at once; ignore
 void RepaintWithHeading(TableState* table, HWND heading);
 bool IsPrintableCharacter(unsigned code);
 int ColumnWidth(const TableState* table, int column);  // 0 outside the width array
+// The widths with their running sums. Every width is stored through it, so
+// that the sums never fall behind the widths.
+ColumnSums ColumnsOf(const TableState* table);
+void StoreColumnWidth(TableState* table, int column, int width);  // column inside the width array

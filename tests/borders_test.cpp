@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "column_block.h"
 #include "heading/borders.h"
 
 namespace {
@@ -19,7 +20,8 @@ class BorderFinding : public testing::TestWithParam<BorderCase> {};
 TEST_P(BorderFinding, TakesTheRightmostBorderInReach)
 {
     const BorderCase& c = GetParam();
-    ColumnBorder border = FindColumnBorder(c.widths.data(), int(c.widths.size()), c.leftColumn, c.x);
+    ColumnBlock block(c.widths);
+    ColumnBorder border = FindColumnBorder(block.sums(), int(c.widths.size()), c.leftColumn, c.x);
     EXPECT_EQ(border.column, c.column);
     if (c.column >= 0)
         EXPECT_EQ(border.x, c.borderX);
@@ -50,7 +52,8 @@ class HeadingHit : public testing::TestWithParam<HitCase> {};
 TEST_P(HeadingHit, ASeparatorPixelBelongsToTheColumnOnItsRight)
 {
     const HitCase& c = GetParam();
-    EXPECT_EQ(HeadingColumnAt(c.widths.data(), int(c.widths.size()), c.leftColumn, c.x), c.column);
+    ColumnBlock block(c.widths);
+    EXPECT_EQ(HeadingColumnAt(block.sums(), int(c.widths.size()), c.leftColumn, c.x), c.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadingHit, testing::Values(

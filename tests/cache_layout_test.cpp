@@ -1,5 +1,5 @@
-// The cell text cache block: slot and block arithmetic, wrapping, and that no
-// store writes outside the block. No window system involved: these tests also
+// The cell text cache block: slot and block arithmetic, wrapping, the index
+// of the cells held, and that no store writes outside the block. No window system involved: these tests also
 // build and run natively, under the address sanitizer, on blocks of exactly
 // the cache's size.
 #include <gtest/gtest.h>
@@ -55,13 +55,14 @@ TEST(CacheSize, IsClampedToOneToThirtyOneKilobytesOfFifteenSlotsEach)
     EXPECT_EQ(CacheSlots(31), 465);
 }
 
-// A cache block of exactly its size, all slots free.
+// A cache block of exactly its size with its index, all slots free.
 class CacheBlock : public testing::Test {
 protected:
     void Use(int kilobytes)
     {
         bytes.assign(CacheBytes(kilobytes), 0);
-        view = {bytes.data(), CacheSlots(kilobytes)};
+        index.assign(CacheIndexBytes(CacheSlots(kilobytes)) / sizeof(int16_t), 0);
+        view = {bytes.data(), CacheSlots(kilobytes), index.data()};
         FreeAllSlots(view);
         next = 0;
     }
@@ -80,7 +81,17 @@ protected:
     CacheKey Key(int slot) const { return view.keys()[slot]; }
     bool Free(int slot) const { return Key(slot).column == -1 && Key(slot).row == -1; }
 
+    // The slot holding the cell, found by looking at every key.
+    int ScannedSlot(int column, int row) const
+    {
+        for (int slot = 0; slot < view.slots; ++slot)
+            if (Key(slot).column == column && Key(slot).row == row)
+                return slot;
+        return -1;
+    }
+
     std::vector<unsigned char> bytes;
+    std::vector<int16_t> index;
     CacheView view{};
     int next = 0;
 };
@@ -229,6 +240,30 @@ TEST_P(WrappingCache, ServesOnlyIntactLatestEntries)
     EXPECT_GT(wraps, 10);
     for (std::size_t offset = std::size_t(view.slots) * 58; offset < bytes.size(); ++offset)
         ASSERT_EQ(bytes[offset], 0) << offset;
+}
+
+// The index finds exactly what a look at every key finds, whatever was
+// stored, refreshed, wrapped or written over, for cells held and not held.
+TEST_P(WrappingCache, IndexFindsWhatEveryKeyHolds)
+{
+    Use(GetParam());
+    unsigned seed = 777;
+    auto random = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        if (random(200) == 0)
+            FreeAllSlots(view);
+        // Negative and far cells too: the index is keyed by any int.
+        int column = int(random(9)) - 1, row = random(50) == 0 ? -int(random(1000)) : int(random(300));
+        ASSERT_TRUE(Store(column, row, std::string(random(4) == 0 ? random(200) : random(20), 'q')));
+        for (int probe = 0; probe < 8; ++probe) {
+            int c = int(random(9)) - 1, r = int(random(300));
+            ASSERT_EQ(FindCacheSlot(view, c, r), ScannedSlot(c, r)) << "store " << i;
+        }
+        ASSERT_EQ(FindCacheSlot(view, column, row), ScannedSlot(column, row));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WrappingCache, testing::Values(1, 2, 31));

@@ -111,6 +111,16 @@ TEST_F(CacheTest, SizeIsClampedAndChosenOnlyOnce)
     EXPECT_EQ(GlobalSize(State(big)->cacheMemory), SIZE_T(31 * 1024));
 }
 
+TEST_F(CacheTest, DestroyingACachedTableFreesTheCacheAndItsIndex)
+{
+    GlobalAllocSpy spy;
+    HWND cached = MakeTable({.rows = 5, .columns = 2, .y = 300});
+    ASSERT_EQ(TB_StartCache(cached, 31), 1);
+    RedrawWindow(cached, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    DestroyWindow(cached);
+    EXPECT_EQ(spy.frees, spy.allocations);
+}
+
 TEST_F(CacheTest, StartingOnAnythingButATableDoesNothing)
 {
     EXPECT_EQ(TB_StartCache(host->window(), 1), 0);
@@ -121,10 +131,12 @@ TEST_F(CacheTest, StartingOnAnythingButATableDoesNothing)
 
 TEST_F(CacheTest, WithoutMemoryTheCacheStaysOffAndTheParentIsAskedForEverything)
 {
-    {
+    // The block itself, or the index of the cells it holds.
+    for (int failAt : {1, 2}) {
         GlobalAllocSpy spy;
-        spy.failAt = 1;
+        spy.failAt = failAt;
         EXPECT_EQ(TB_StartCache(table, 4), 0);
+        EXPECT_EQ(spy.frees, spy.allocations - 1) << "everything but the failed block is given back";
     }
     EXPECT_EQ(State(table)->cacheOn, 0);
     Repaint();

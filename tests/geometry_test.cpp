@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "column_block.h"
 #include "table/geometry.h"
 
 namespace {
@@ -35,7 +36,8 @@ class LastLeftColumn : public testing::TestWithParam<LeftColumnCase> {};
 TEST_P(LastLeftColumn, IsTheFirstColumnFromWhichAllTheRestFit)
 {
     const LeftColumnCase& c = GetParam();
-    EXPECT_EQ(MaxLeftColumn(c.widths.data(), int(c.widths.size()), c.clientWidth), c.expected);
+    ColumnBlock block(c.widths);
+    EXPECT_EQ(MaxLeftColumn(block.sums(), int(c.widths.size()), c.clientWidth), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LastLeftColumn, testing::Values(
@@ -70,7 +72,8 @@ class ColumnIntoView : public testing::TestWithParam<ShowCase> {};
 TEST_P(ColumnIntoView, AdvancesTheLeftColumnUntilTheColumnFits)
 {
     const ShowCase& c = GetParam();
-    EXPECT_EQ(LeftColumnShowing(c.widths.data(), c.left, c.column, c.clientWidth), c.expected);
+    ColumnBlock block(c.widths);
+    EXPECT_EQ(LeftColumnShowing(block.sums(), c.left, c.column, c.clientWidth), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnIntoView, testing::Values(
@@ -117,13 +120,13 @@ TEST(SaturatingSum, HoldsAtTheLimitsOfInt)
 
 TEST(HitGeometry, RowsPastTheLargestIntAreNoHit)
 {
-    const int widths[] = {50, 60};
-    CellLayout layout = {300, 200, 20, INT_MAX - 1, INT_MAX, widths, 0, 2};
+    ColumnBlock widths({50, 60});
+    CellLayout layout = {300, 200, 20, INT_MAX - 1, INT_MAX, widths.sums(), 0, 2};
     EXPECT_EQ(RowAtY(layout, 5).index, INT_MAX - 1);
     EXPECT_EQ(RowAtY(layout, 25).index, -1);
     EXPECT_EQ(RowAtY(layout, 45).index, -1);
-    const int wide[] = {INT_MAX, 5};
-    CellLayout wideColumn = {300, 200, 20, 0, 5, wide, 0, 2};
+    ColumnBlock wide({INT_MAX, 5});
+    CellLayout wideColumn = {300, 200, 20, 0, 5, wide.sums(), 0, 2};
     EXPECT_EQ(ColumnAtX(wideColumn, 300).end, INT_MAX);
 }
 
@@ -137,7 +140,8 @@ TEST(MouseCoordinate, ReadsWordsAbove32000AsMinusOne)
 
 TEST(HitGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
 {
-    const int widths[] = {50, 60};
+    ColumnBlock block({50, 60});
+    const ColumnSums& widths = block.sums();
     // No rows: topRow is -1, so the first slot would name row -1.
     CellLayout noRows = {300, 200, 20, -1, 0, widths, 0, 2};
     EXPECT_EQ(RowAtY(noRows, 5).index, -1);
@@ -152,7 +156,8 @@ TEST(HitGeometry, EmptyTablesAndDegenerateLayoutsHitNothing)
 
 TEST(HitGeometry, ClientRectangleIncludesItsRightAndBottomEdges)
 {
-    CellLayout layout = {300, 200, 20, 0, 5, nullptr, 0, 0};
+    ColumnBlock none({});
+    CellLayout layout = {300, 200, 20, 0, 5, none.sums(), 0, 0};
     EXPECT_TRUE(InsideClient(layout, 300, 200));
     EXPECT_TRUE(InsideClient(layout, 0, 0));
     EXPECT_FALSE(InsideClient(layout, 301, 0));

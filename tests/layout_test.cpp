@@ -1,6 +1,7 @@
 // The exported layout functions: set-up in one call, best fit, fitting the
 // columns to the window and the headings to the table.
 #include "import_hook.h"
+#include "pixels.h"
 #include "navigation_fixture.h"
 #include "foreign_table.h"
 
@@ -328,3 +329,79 @@ TEST_F(LayoutTest, FunctionsRefuseTablesOfOtherProcesses)
     EXPECT_EQ(TB_StartEditEx(table, "x", "", "", 0, 0, 0), 0);
     EXPECT_EQ(TB_EndEdit(table), 0);
 }
+
+// Invalidating a window costs more than storing a width: a layout function
+// invalidates its table as often for forty columns as for four. The parent
+// still sees every width change as it happens: each TBM_SETCOLWIDTH reaches
+// its message hook, and inside it the column before answers its new width.
+static HWND invalidationsOf;
+static int invalidations;
+static decltype(&InvalidateRect) realInvalidateRect;
+static BOOL WINAPI CountedInvalidateRect(HWND window, const RECT* rect, BOOL erase)
+{
+    if (window == invalidationsOf)
+        ++invalidations;
+    return realInvalidateRect(window, rect, erase);
+}
+
+struct ManyWidthsCase {
+    const char* name;
+    void (*apply)(HWND table, int columns);
+};
+
+class ManyWidths : public LayoutTest, public testing::WithParamInterface<ManyWidthsCase> {};
+
+TEST_P(ManyWidths, InvalidateTheTableOnceAndAreSeenOneByOne)
+{
+    ImportHook hook("USER32.dll", "InvalidateRect", reinterpret_cast<void*>(CountedInvalidateRect));
+    ASSERT_TRUE(hook.installed());
+    realInvalidateRect = reinterpret_cast<decltype(&InvalidateRect)>(hook.original());
+    std::vector<int> counts;
+    for (int columns : {4, 40}) {
+        HWND table = MakeTable({.rows = 3, .columns = columns, .width = 400});
+        SetWidths(table, std::vector<int>(size_t(columns), 30));
+        UpdateWindow(table);
+        Send(table, TBM_SETMESSAGEHOOK, 1);
+        std::vector<std::pair<int, int>> stored, answered;
+        host->onNotify = [&](CellRecord& r, int code, HWND from) {
+            if (code != TBN_MESSAGE || r.code != TBM_SETCOLWIDTH)
+                return;
+            // The query goes through the hook too and takes the record over.
+            CellRecord message = r;
+            if (!stored.empty())
+                answered.push_back({stored.back().first, int(SendMessageA(from, TBM_GETCOLWIDTH,
+                                                                          stored.back().first, 0))});
+            stored.push_back({message.param1, message.param2});
+            r.code = message.code;
+            r.param1 = message.param1;
+            r.param2 = message.param2;
+        };
+        invalidationsOf = table;
+        invalidations = 0;
+        GetParam().apply(table, columns);
+        host->onNotify = nullptr;
+        counts.push_back(invalidations);
+        EXPECT_EQ(int(stored.size()), columns);
+        stored.pop_back();
+        EXPECT_EQ(answered, stored);
+        // What the next paint shows is what a full repaint draws.
+        UpdateWindow(table);
+        Pixels shown(table);
+        InvalidateRect(table, nullptr, FALSE);
+        UpdateWindow(table);
+        EXPECT_TRUE(Pixels(table) == shown);
+        DestroyWindow(table);
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, ManyWidths, testing::Values(
+    ManyWidthsCase{"BestFit", [](HWND table, int) { TB_BestFit(table, 0, 0, nullptr); }},
+    ManyWidthsCase{"FitToWindow", [](HWND table, int) { TB_FitToWindow(table, 0); }},
+    ManyWidthsCase{"SetupTable", [](HWND table, int columns) {
+        std::vector<int> widths;
+        for (int column = 0; column < columns; ++column)
+            widths.push_back(20 + column);
+        TB_SetupTable(table, nullptr, nullptr, 3, columns, widths.data(), 2, 0);
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 
 #include "heading_fixture.h"
 #include "input.h"
+#include "solid_bitmap.h"
 
 using Painting = PaintTest;
 
@@ -315,6 +316,60 @@ INSTANTIATE_TEST_SUITE_P(Moves, Incremental, testing::Values(
     ShiftCase{"ScrollDownPastTheLastRow", 10, 0, ScrollDownOneRow, ThreeCellsOf({1, 2, 3, 4, 5, 6, 7, 8, 9})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What waits to be painted decides between a full and a partial repaint: a
+// part of the table waiting is painted with all of the table, a paint the
+// table asks of itself with nothing waiting repaints the changed rows, and
+// other windows waiting make no difference.
+struct WaitingCase {
+    const char* name;
+    void (*act)(HWND table, HWND other);
+    std::vector<int> rowsAsked;
+    bool newTexts;  // the parent's texts change first: a full repaint shows them everywhere
+};
+
+class Waiting : public PaintTest, public testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(Waiting, DecidesWhatIsRepaintedAndTheScreenShowsAFullRepaint)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    HWND other = CreateTestChild("WaitingToo", DefWindowProcA, host->window(), WS_VISIBLE, {0, 300, 20, 320});
+    UpdateWindow(other);
+    static int edition;
+    edition = 1;
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        wsprintfA(record.text, "R%dC%d%s", record.row, record.column, edition > 1 ? " new" : "");
+    };
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    FullRepaint(table);
+    ClearLog();
+    if (GetParam().newTexts)
+        ++edition;
+    GetParam().act(table, other);
+    UpdateWindow(table);
+    EXPECT_EQ(CellsAskedPerRow(), ThreeCellsOf(GetParam().rowsAsked));
+    Pixels shown(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    DestroyWindow(other);
+}
+
+const RECT PartOfTheTable = {40, 60, 100, 80};
+
+INSTANTIATE_TEST_SUITE_P(Paints, Waiting, testing::Values(
+    WaitingCase{"NothingMovedNothingWaits", [](HWND table, HWND) { SendMessageA(table, WM_PAINT, 0, 0); }, {0}, false},
+    WaitingCase{"NothingMovedAPartWaits",
+                [](HWND table, HWND) { InvalidateRect(table, &PartOfTheTable, FALSE); },
+                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+    WaitingCase{"MovedWhileAPartWaits", [](HWND table, HWND) {
+        InvalidateRect(table, &PartOfTheTable, FALSE);
+        SendMessageA(table, TBM_SETCURROW, 0, 4);
+    }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true},
+    WaitingCase{"MovedWhileAnotherWindowWaits", [](HWND table, HWND other) {
+        InvalidateRect(other, nullptr, FALSE);
+        SendMessageA(table, TBM_SETCURROW, 0, 4);
+    }, {0, 4}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, ScrollingByMoreThanOneRowWithoutInvalidationRepaintsEverything)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
@@ -602,6 +657,63 @@ std::string PartRowCaseName(const testing::TestParamInfo<PartRowCase>& info)
 
 }  // namespace
 
+// --- A parent that changes the device context --------------------------------
+
+namespace {
+
+// Something a parent changes in the device context while it answers a cell,
+// and how the state of that thing reads in a cell of the row given.
+struct ContextChange {
+    const char* name;
+    void (*change)(HDC dc);
+    std::string (*read)(HDC dc, int row);
+};
+
+std::string Number(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string Pair(long long a, long long b)
+{
+    return Number(a) + "," + Number(b);
+}
+
+std::string ObjectOf(HDC dc, UINT kind)
+{
+    return Number(reinterpret_cast<INT_PTR>(GetCurrentObject(dc, kind)));
+}
+
+HPEN thickPen;
+HFONT otherFont;
+HPALETTE otherPalette;
+HBITMAP otherBitmap;
+
+// The clip box, counted from the top of the row's slot.
+std::string ClipOfRow(HDC dc, int row)
+{
+    RECT box;
+    int kind = GetClipBox(dc, &box);
+    return Number(kind) + ":" + Pair(box.left, box.top - row * RowHeight) + "," +
+           Pair(box.right, box.bottom - row * RowHeight);
+}
+
+std::string Origin(BOOL(WINAPI* get)(HDC, POINT*), HDC dc)
+{
+    POINT p;
+    get(dc, &p);
+    return Pair(p.x, p.y);
+}
+
+std::string Extent(BOOL(WINAPI* get)(HDC, SIZE*), HDC dc)
+{
+    SIZE s;
+    get(dc, &s);
+    return Pair(s.cx, s.cy);
+}
+
+}  // namespace
+
 class PartRow : public HeadingTest, public testing::WithParamInterface<PartRowCase> {
 protected:
     // The table with the bar, focused and highlighting its current row; cells
@@ -710,3 +822,168 @@ INSTANTIATE_TEST_SUITE_P(Bar, PartRow,
 INSTANTIATE_TEST_SUITE_P(OneWholeRow, PartRow,
     testing::Combine(testing::Values(PartRowHeight{"OneRowAndThirteenPixels", 1, 13}), testing::Bool(),
                      testing::Bool(), testing::ValuesIn(KeyAndMessageMoves)), PartRowCaseName);
+
+class ChangedContext : public PaintTest, public testing::WithParamInterface<ContextChange> {
+protected:
+    void SetUp() override
+    {
+        PaintTest::SetUp();
+        thickPen = CreatePen(PS_SOLID, 3, RGB(255, 0, 255));
+        otherFont = MakeFont(24, "Courier New");
+        LOGPALETTE palette = {0x300, 1, {{10, 20, 30, 0}}};
+        otherPalette = CreatePalette(&palette);
+        otherBitmap = SolidBitmap(8, 8, RGB(1, 2, 3));
+    }
+    void TearDown() override
+    {
+        PaintTest::TearDown();
+        DeleteObject(thickPen);
+        DeleteObject(otherPalette);
+        DeleteObject(otherBitmap);
+    }
+};
+
+// The parent changes the context in the first cell of row 2. Every later row
+// draws as it would have, and its parent finds the context as row 0 found it;
+// the same in a full repaint and in the rows a move of the current cell
+// repaints.
+TEST_P(ChangedContext, StaysInTheRowThatChangedIt)
+{
+    HWND table = MakeGrid(30, {50, 60, 70, 90});
+    static std::map<int, std::string> readings;
+    static const ContextChange* active;
+    static bool changing;
+    active = &GetParam();
+    changing = false;
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        lstrcpyA(record.text, "Ab cd");
+        if (record.column != 0)
+            return;
+        readings[record.row] = active->read(record.hdc, record.row);
+        if (changing && record.row == 2)
+            active->change(record.hdc);
+    };
+    readings.clear();
+    Pixels plain = FullRepaint(table);
+    const std::string before = readings[0];
+    ASSERT_EQ(readings[3], before);
+
+    changing = true;
+    readings.clear();
+    Pixels changed = FullRepaint(table);
+    for (int row = 3; row < 10; ++row)
+        EXPECT_EQ(readings[row], before) << "row " << row;
+    for (int y : RowsThatDiffer(plain, changed))
+        EXPECT_TRUE(y >= 2 * RowHeight && y < 3 * RowHeight) << "pixel row " << y;
+
+    // Rows 2 and 6, in that order.
+    Send(table, TBM_SETCURROW, 0, 2);
+    readings.clear();
+    Send(table, TBM_SETCURROW, 0, 6);
+    ASSERT_EQ(readings.count(2), 1u);
+    EXPECT_EQ(readings[6], before);
+    for (int y : RowsThatDiffer(plain, Pixels(table)))
+        EXPECT_TRUE(y >= 2 * RowHeight && y < 3 * RowHeight) << "pixel row " << y << " after the move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, ChangedContext, testing::Values(
+    ContextChange{"TextColour", [](HDC dc) { SetTextColor(dc, RGB(255, 0, 0)); },
+                  [](HDC dc, int) { return Number(GetTextColor(dc)); }},
+    ContextChange{"BackColour", [](HDC dc) { SetBkColor(dc, RGB(0, 255, 0)); },
+                  [](HDC dc, int) { return Number(GetBkColor(dc)); }},
+    ContextChange{"Alignment", [](HDC dc) { SetTextAlign(dc, TA_RIGHT | TA_BOTTOM | TA_UPDATECP); },
+                  [](HDC dc, int) { return Number(GetTextAlign(dc)); }},
+    ContextChange{"BackgroundMode", [](HDC dc) { SetBkMode(dc, TRANSPARENT); },
+                  [](HDC dc, int) { return Number(GetBkMode(dc)); }},
+    ContextChange{"Pen", [](HDC dc) { SelectObject(dc, thickPen); },
+                  [](HDC dc, int) { return ObjectOf(dc, OBJ_PEN); }},
+    ContextChange{"Brush", [](HDC dc) { SelectObject(dc, GetStockObject(BLACK_BRUSH)); },
+                  [](HDC dc, int) { return ObjectOf(dc, OBJ_BRUSH); }},
+    ContextChange{"Font", [](HDC dc) { SelectObject(dc, otherFont); },
+                  [](HDC dc, int) { return ObjectOf(dc, OBJ_FONT); }},
+    ContextChange{"Bitmap", [](HDC dc) { SelectObject(dc, otherBitmap); },
+                  [](HDC dc, int) { return ObjectOf(dc, OBJ_BITMAP); }},
+    ContextChange{"Palette", [](HDC dc) { SelectPalette(dc, otherPalette, FALSE); },
+                  [](HDC dc, int) { return ObjectOf(dc, OBJ_PAL); }},
+    ContextChange{"ClipRemoved", [](HDC dc) { SelectClipRgn(dc, nullptr); }, ClipOfRow},
+    ContextChange{"ClipExcludingLaterRows", [](HDC dc) { ExcludeClipRect(dc, 0, 0, 1000, 1000); }, ClipOfRow},
+    ContextChange{"MetaRegion", [](HDC dc) {
+        IntersectClipRect(dc, 0, 0, 10, 10);
+        SetMetaRgn(dc);
+    }, [](HDC dc, int row) {
+        HRGN probe = CreateRectRgn(0, 0, 0, 0);
+        std::string meta = Number(GetMetaRgn(dc, probe));
+        DeleteObject(probe);
+        return meta + ClipOfRow(dc, row);
+    }},
+    ContextChange{"MappingMode", [](HDC dc) { SetMapMode(dc, MM_LOMETRIC); },
+                  [](HDC dc, int) { return Number(GetMapMode(dc)); }},
+    ContextChange{"Extents", [](HDC dc) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 2, 3, nullptr);
+        SetViewportExtEx(dc, 5, 7, nullptr);
+    }, [](HDC dc, int) {
+        return Number(GetMapMode(dc)) + Extent(GetWindowExtEx, dc) + Extent(GetViewportExtEx, dc);
+    }},
+    ContextChange{"ViewportOrigin", [](HDC dc) { SetViewportOrgEx(dc, 30, -40, nullptr); },
+                  [](HDC dc, int) { return Origin(GetViewportOrgEx, dc); }},
+    ContextChange{"WindowOrigin", [](HDC dc) { SetWindowOrgEx(dc, -25, 45, nullptr); },
+                  [](HDC dc, int) { return Origin(GetWindowOrgEx, dc); }},
+    ContextChange{"WorldTransform", [](HDC dc) {
+        SetGraphicsMode(dc, GM_ADVANCED);
+        XFORM twice = {2, 0, 0, 2, 10, 0};
+        SetWorldTransform(dc, &twice);
+    }, [](HDC dc, int) {
+        XFORM world;
+        GetWorldTransform(dc, &world);
+        return Number(GetGraphicsMode(dc)) + Pair(long(world.eM11 * 10), long(world.eDx));
+    }},
+    ContextChange{"Layout", [](HDC dc) { SetLayout(dc, LAYOUT_RTL); },
+                  [](HDC dc, int) { return Number(GetLayout(dc)); }},
+    ContextChange{"DrawingMode", [](HDC dc) { SetROP2(dc, R2_NOT); },
+                  [](HDC dc, int) { return Number(GetROP2(dc)); }},
+    ContextChange{"FillMode", [](HDC dc) { SetPolyFillMode(dc, WINDING); },
+                  [](HDC dc, int) { return Number(GetPolyFillMode(dc)); }},
+    ContextChange{"StretchMode", [](HDC dc) { SetStretchBltMode(dc, HALFTONE); },
+                  [](HDC dc, int) { return Number(GetStretchBltMode(dc)); }},
+    ContextChange{"CharacterSpacing", [](HDC dc) { SetTextCharacterExtra(dc, 6); },
+                  [](HDC dc, int) { return Number(GetTextCharacterExtra(dc)); }},
+    ContextChange{"TextJustification", [](HDC dc) { SetTextJustification(dc, 40, 1); }, [](HDC dc, int) {
+        SIZE extent;
+        GetTextExtentPoint32A(dc, "a b", 3, &extent);
+        return Number(extent.cx);
+    }},
+    ContextChange{"BrushOrigin", [](HDC dc) { SetBrushOrgEx(dc, 3, 5, nullptr); },
+                  [](HDC dc, int) { return Origin(GetBrushOrgEx, dc); }},
+    ContextChange{"CurrentPosition", [](HDC dc) { MoveToEx(dc, 77, 5, nullptr); },
+                  [](HDC dc, int) { return Origin(GetCurrentPositionEx, dc); }},
+    ContextChange{"ArcDirection", [](HDC dc) { SetArcDirection(dc, AD_CLOCKWISE); },
+                  [](HDC dc, int) { return Number(GetArcDirection(dc)); }},
+    ContextChange{"MiterLimit", [](HDC dc) { SetMiterLimit(dc, 25, nullptr); }, [](HDC dc, int) {
+        FLOAT limit;
+        GetMiterLimit(dc, &limit);
+        return Number(long(limit));
+    }},
+    ContextChange{"DcPenAndBrushColours", [](HDC dc) {
+        SetDCPenColor(dc, RGB(9, 8, 7));
+        SetDCBrushColor(dc, RGB(7, 8, 9));
+    }, [](HDC dc, int) { return Pair(GetDCPenColor(dc), GetDCBrushColor(dc)); }},
+    ContextChange{"ColourAdjustment", [](HDC dc) {
+        COLORADJUSTMENT adjustment;
+        GetColorAdjustment(dc, &adjustment);
+        adjustment.caBrightness = 50;
+        SetColorAdjustment(dc, &adjustment);
+    }, [](HDC dc, int) {
+        COLORADJUSTMENT adjustment;
+        GetColorAdjustment(dc, &adjustment);
+        return Number(adjustment.caBrightness);
+    }},
+    ContextChange{"OpenPath", [](HDC dc) { BeginPath(dc); }, [](HDC dc, int) {
+        // Closing succeeds only on an open path; one found open is dropped again.
+        bool open = EndPath(dc);
+        if (open)
+            AbortPath(dc);
+        return Number(open);
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });

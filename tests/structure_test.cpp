@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include <climits>
+#include <string>
 #include "import_hook.h"
 
 namespace {
@@ -431,6 +432,72 @@ TEST_F(CellGeometryTest, WidthsInCharactersBeyondWhatAnIntHolds)
     EXPECT_EQ(Send(table, TBM_SETCURCOL, columns - 1), columns - 1);
     EXPECT_EQ(State(table)->leftColumn, columns - 1) << "a column wider than the window becomes the left column";
 }
+
+// Every way a width changes moves the edges of the columns after it: the
+// table finds edges from running sums of its widths, and a sum left behind
+// by a change would place the cells, the edit and the hit tests wrongly.
+struct WidthChange {
+    const char* name;
+    void (*change)(HWND table, Host& host);
+};
+
+class WidthChanges : public CellGeometryTest, public testing::WithParamInterface<WidthChange> {};
+
+TEST_P(WidthChanges, MoveTheEdgesOfTheColumnsAfterIt)
+{
+    HWND table = MakeGrid(5, 6);
+    for (int column = 0; column < 6; ++column)
+        Send(table, TBM_SETCOLWIDTH, column, 30 + 10 * column);
+    Rect(table, 5, 0);  // sums read before the change
+    GetParam().change(table, *host);
+    // Up to the column after the last one, where the sum of all the widths lies.
+    int left = 1;
+    for (int column = 0; column <= int(Send(table, TBM_GETCOLCOUNT)); ++column) {
+        int width = int(Send(table, TBM_GETCOLWIDTH, column));
+        EXPECT_EQ(Rect(table, column, 0).left, left) << "column " << column;
+        EXPECT_EQ(Rect(table, column, 0).right, left + width - 1) << "column " << column;
+        left += width;
+    }
+}
+
+int CALLBACK KeepOn(int, int) { return 0; }
+
+INSTANTIATE_TEST_SUITE_P(Ways, WidthChanges, testing::Values(
+    WidthChange{"SetWidth", [](HWND t, Host&) { SendMessageA(t, TBM_SETCOLWIDTH, 1, 7); }},
+    WidthChange{"SetWidthInCharacters", [](HWND t, Host&) { SendMessageA(t, TBM_SETCOLWIDTHCHARS, 2, 3); }},
+    WidthChange{"NewCapacity", [](HWND t, Host&) {
+        SendMessageA(t, TBM_SETCOLCAPACITY, 9, 0);
+        SendMessageA(t, TBM_SETCOLCOUNT, 6, 0);
+    }},
+    WidthChange{"FillLastColumn", [](HWND t, Host&) {
+        SendMessageA(t, TBM_SETFILLLAST, 1, 0);
+        RedrawWindow(t, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }},
+    WidthChange{"BestFit", [](HWND t, Host&) { TB_BestFit(t, 3, 0, KeepOn); }},
+    WidthChange{"FitToWindow", [](HWND t, Host&) { TB_FitToWindow(t, 4); }},
+    WidthChange{"SetupTable", [](HWND t, Host&) {
+        const int widths[] = {5, 500, 0, 70, 1};
+        TB_SetupTable(t, nullptr, nullptr, 5, 5, widths, 2, 0);
+    }},
+    WidthChange{"HeadingBorderDrag", [](HWND t, Host& host) {
+        // The parent settles on a width of its own while the border moves.
+        host.onNotify = [](CellRecord& record, int code, HWND) {
+            if (code == TBN_RESIZING)
+                record.param1 = 90;
+        };
+        HWND heading = CreateWindowExA(0, TQ3220_CLASS, "", WS_CHILD | WS_VISIBLE | TBS_HEADING, 0, 250, 400, 20,
+                                       GetParent(t), HMENU(INT_PTR(77)), GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(t, TBM_ATTACHHEADING, 0, LPARAM(heading));
+        SendMessageA(t, TBM_ENABLECOLRESIZE, 1, 0);
+        // The border of column 1, at 70, dragged to 150.
+        SendMessageA(heading, WM_MOUSEMOVE, 0, MAKELPARAM(70, 10));
+        SendMessageA(heading, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(70, 10));
+        SendMessageA(heading, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 10));
+        SendMessageA(heading, WM_LBUTTONUP, 0, MAKELPARAM(150, 10));
+        EXPECT_EQ(SendMessageA(t, TBM_GETCOLWIDTH, 1, 0), 90);
+        DestroyWindow(heading);
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CellGeometryTest, ColumnsOutsideTheWidthArrayGiveAnEmptyRectangle)
 {

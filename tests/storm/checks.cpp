@@ -1,6 +1,7 @@
 #include "checks.h"
 #include "controls.h"
 
+#include "table/column_sums.h"
 #include "table/geometry.h"
 
 #include <algorithm>
@@ -22,6 +23,24 @@ TableState* QueryState(HWND table)
     auto* state = reinterpret_cast<TableState*>(SendMessageA(table, WM_USER, TBQ_GETSTATE, 0));
     --g_world.passive;
     return state;
+}
+
+// The running sums follow every width change: a stale sum puts columns in
+// the wrong place. About 64 ends a check, a different stretch each time.
+void CheckColumnSums(const char* name, const TableState* t)
+{
+    static int offset = 0;
+    ++offset;
+    ColumnSums columns(t->columnWidths, t->columnCapacity);
+    int stride = std::max(1, t->columnCapacity / 64);
+    long long plain = 0;
+    for (int end = 0; end <= t->columnCapacity; ++end) {
+        if ((end + offset) % stride == 0 || end == t->columnCapacity)
+            EXPECT(columns.Before(end) == plain, "the widths before column %d sum to %lld, the running sum says %lld",
+                   name, end, plain, columns.Before(end));
+        if (end < t->columnCapacity)
+            plain += t->columnWidths[end];
+    }
 }
 
 void CheckTable(int slot)
@@ -60,6 +79,7 @@ void CheckTable(int slot)
         EXPECT(t->columnWidths[column] >= 0, "column %d has width %d", name, column, t->columnWidths[column]);
     EXPECT(t->columnWidths[t->columnCapacity] == 0, "the spare width entry is %d", name,
            t->columnWidths[t->columnCapacity]);
+    CheckColumnSums(name, t);
 
     RECT client, outer;
     GetClientRect(window, &client);
