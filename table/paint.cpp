@@ -106,20 +106,20 @@ static void RepaintAll(TableState* table)
     HDC dc = BeginTablePaint(table, &paint, &client);
 
     int height = table->rowHeight;
-    int paintedBottom = client.top;
+    int next = 0;  // the first slot not painted yet
     GridPass grid(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
-        // painted in this pass.
+        // painted in this pass, also in the slots before whose reports
+        // added none.
         // Slots past the largest row count still ask for rows past the end.
         if (SaturatingSum(table->topRow, i) >= table->rowCount)
             alive = AskPastEnd(table);
-        if (alive && SaturatingSum(table->topRow, i) < table->rowCount) {
-            alive = PaintRowInView(table, dc, client, table->topRow + i, -1, grid);
-            paintedBottom = (i + 1) * height;
-        }
+        for (; alive && next <= i && SaturatingSum(table->topRow, next) < table->rowCount; ++next)
+            alive = PaintRowInView(table, dc, client, table->topRow + next, -1, grid);
     }
+    int paintedBottom = client.top + next * height;
     if (alive)
         grid.Flush();
     if (alive && paintedBottom < client.bottom) {

@@ -353,6 +353,47 @@ TEST_F(Painting, RowsAddedDuringThePastEndArePaintedInTheSamePass)
     EXPECT_EQ(RunsDownColumn(pixels, 10), (Runs{{CellBack[0], 200}}));
 }
 
+namespace {
+
+struct LateRowsCase {
+    const char* name;
+    int report;  // the TBN_PASTEND, of the five, that adds the rows
+    int added;
+    std::vector<int> counts;  // param2 of the five reports
+    std::vector<int> painted;
+};
+
+}  // namespace
+
+class LateRows : public PaintTest, public testing::WithParamInterface<LateRowsCase> {};
+
+TEST_P(LateRows, FillTheSlotsWhoseReportsAddedNone)
+{
+    HWND table = MakeGrid(100, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, 95);
+    int reports = 0;
+    host->onNotify = [&reports](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND && ++reports == GetParam().report)
+            SendMessageA(from, TBM_ADDROWS, 0, GetParam().added);
+    };
+    ClearLog();
+    Pixels pixels = FullRepaint(table);
+    std::vector<int> counts;
+    for (const Notification& n : Sent(TBN_PASTEND))
+        counts.push_back(n.record.param2);
+    EXPECT_EQ(counts, GetParam().counts);
+    EXPECT_EQ(CellsAskedPerRow(), ThreeCellsOf(GetParam().painted));
+    int rows = int(GetParam().painted.size());
+    EXPECT_EQ(RunsDownColumn(pixels, 10), (Runs{{CellBack[0], rows * RowHeight}, {Back, (10 - rows) * RowHeight}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, LateRows, testing::Values(
+    // Rows 100 and 101 were declined in slots 5 and 6; they come with row 102 at slot 7.
+    LateRowsCase{"ReachingTheirSlot", 3, 3, {100, 100, 100, 103, 103}, {95, 96, 97, 98, 99, 100, 101, 102}},
+    // Added at the last slot, they fill slots 5 and 6 only.
+    LateRowsCase{"AtTheLastSlot", 5, 2, {100, 100, 100, 100, 100}, {95, 96, 97, 98, 99, 100, 101}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
