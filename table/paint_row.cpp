@@ -227,7 +227,7 @@ static void DrawFocus(TableState* table, HDC dc, const RECT& frame, RowGrid& gri
     }
     SetBkColor(dc, table->backColor);
     SetTextColor(dc, table->textColor);
-    DrawFocusFrame(dc, &frame, true);
+    DrawFocusFrame(dc, &frame);
 }
 
 bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, GridPass& pass)

@@ -125,7 +125,7 @@ TEST_P(Selection, FocusFrameIsInvertedWhileFocusedAndRemovedAtFocusLoss)
     EXPECT_GE(changed, (frame.right - frame.left + frame.bottom - frame.top) / 2);
 
     SetFocus(host->window());
-    EXPECT_TRUE(Pixels(table) == unfocused);
+    EXPECT_TRUE(Shot(table) == unfocused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Selection, testing::Values(
@@ -133,6 +133,42 @@ INSTANTIATE_TEST_SUITE_P(Modes, Selection, testing::Values(
     // The cells are lit up to the last column line; the area right of it keeps the
     // table's background, but the frame spans the whole client width.
     SelectionCase{"Row", 1, {0, 40, 181, 60}, {0, 40, 400, 60}, {1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct FocusLossCase {
+    const char* name;
+    int top, row;  // the view and the current row, in a table of 30 rows and 10 slots
+    int scroll;    // the scroll bar's request between gaining and losing the focus
+};
+
+}  // namespace
+
+class FocusLoss : public PaintTest, public testing::WithParamInterface<FocusLossCase> {};
+
+// Wherever the frame went with the view, losing the focus leaves the picture
+// a repaint without focus draws.
+TEST_P(FocusLoss, LeavesNoFrameBehind)
+{
+    const FocusLossCase& c = GetParam();
+    HWND table = MakeGrid(30, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, c.top);
+    Send(table, TBM_SETCURROW, 0, c.row);
+    Send(table, TBM_SETCURCOL, 1);
+    SetFocus(table);
+    Shot(table);
+    Send(table, WM_VSCROLL, c.scroll);
+    Pump();
+    SetFocus(host->window());
+    Pixels shown = Shot(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolls, FocusLoss, testing::Values(
+    FocusLossCase{"FrameMovedUpByOneRow", 0, 2, SB_LINEDOWN},
+    FocusLossCase{"FrameMovedDownByOneRow", 5, 7, SB_LINEUP},
+    FocusLossCase{"FrameScrolledAway", 0, 2, SB_PAGEDOWN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, LongTextIsClippedAtTheCellEdge)
