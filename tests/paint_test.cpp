@@ -25,6 +25,12 @@ TEST_P(ColumnLayout, CellsAndLinesAlongARow)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
     Send(table, TBM_SETCOLLINES, GetParam().columnLines);
+    // Whatever the screen showed before, the repaint covers every pixel.
+    HDC dc = GetDC(table);
+    RECT client;
+    GetClientRect(table, &client);
+    FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(table, dc);
     EXPECT_EQ(RunsAlongRow(FullRepaint(table), 10), GetParam().runs);
 }
 
@@ -32,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ColumnLayout, testing::Values(
     // Each line sits on its column's right edge: x = 50, 110, 180.
     LayoutCase{"OneLine", 1, {{CellBack[0], 50}, {ColumnInk, 1}, {CellBack[1], 59}, {ColumnInk, 1},
                               {CellBack[2], 69}, {ColumnInk, 1}, {Back, 219}}},
+    // Columns three pixels apart: the two pixels right of each line show the table's background.
+    LayoutCase{"WideLines", 3, {{CellBack[0], 50}, {ColumnInk, 1}, {Back, 2}, {CellBack[1], 57}, {ColumnInk, 1},
+                                {Back, 2}, {CellBack[2], 67}, {ColumnInk, 1}, {Back, 219}}},
     // No lines: the first column is one pixel wider, the others exactly as wide.
     LayoutCase{"NoLines", 0, {{CellBack[0], 51}, {CellBack[1], 60}, {CellBack[2], 70}, {Back, 219}}}),
     [](const auto& info) { return std::string(info.param.name); });
