@@ -96,11 +96,11 @@ static bool ShiftByOneRow(HeadingState* heading, HDC dc, RECT client)
     TableState* table = heading->table;
     int height = table->rowHeight;
     if (heading->paintedTopRow > table->topRow) {
-        ScrollDC(dc, 0, height, &client, &client, nullptr, nullptr);
+        ScrollPicture(heading->window, dc, height, client);
         return PaintRowCell(heading, dc, table->topRow, {client.left, 0, client.right, height});
     }
     if (heading->paintedTopRow < table->topRow && table->visibleRows > 0) {
-        ScrollDC(dc, 0, -height, &client, &client, nullptr, nullptr);
+        ScrollPicture(heading->window, dc, -height, client);
         int slot = table->visibleRows - 1;
         return PaintRowCell(heading, dc, SaturatingSum(table->topRow, slot),
                             {client.left, slot * height, client.right, (slot + 1) * height});

@@ -159,13 +159,13 @@ static void RepaintChangedRows(TableState* table)
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
-        ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
+        ScrollPicture(table->window, dc, height, below);
         if (PaintRowInView(table, dc, client, table->topRow, -1, grid))
             PaintRowInView(table, dc, client, table->topRow + 1, -1, grid);
     } else {
         RECT above = client;
         above.bottom -= height;
-        ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
+        ScrollPicture(table->window, dc, -height, above);
         int bottomRow = table->topRow + table->visibleRows - 1;
         if (PaintRowInView(table, dc, client, bottomRow, -1, grid))
             PaintRowInView(table, dc, client, bottomRow - 1, -1, grid);
