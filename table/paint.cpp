@@ -186,6 +186,22 @@ static bool HasUpdateRegion(HWND window)
     return pending;
 }
 
+// The parent may move the view while it answers a report or a cell request
+// of a paint. The rows painted before, and the rest of the row being painted,
+// then lie where other rows are now: the table is painted again.
+class ViewWatch {
+public:
+    explicit ViewWatch(const TableState* table) : topRow_(table->topRow), leftColumn_(table->leftColumn) {}
+    void RepaintIfMoved(TableState* table) const
+    {
+        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_))
+            InvalidateTable(table);
+    }
+
+private:
+    int topRow_, leftColumn_;
+};
+
 LRESULT OnPaint(TableState* table)
 {
     if (table->rowCount == 0 || table->columnCount == 0) {
@@ -200,10 +216,12 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
+    ViewWatch view(table);
     if (!CanShiftPicture(table) || HasUpdateRegion(table->window))
         RepaintAll(table);
     else
         RepaintChangedRows(table);
+    view.RepaintIfMoved(table);
     if (!TableDead(table))
         RememberPainted(table);
     return 0;
@@ -220,8 +238,10 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     RECT client;
     GetClientRect(table->window, &client);
     GridPass grid(dc);
+    ViewWatch view(table);
     if (PaintRowInView(table, dc, client, row, column, grid))
         grid.Flush();
     ReleaseDC(table->window, dc);
+    view.RepaintIfMoved(table);
     return 0;
 }

@@ -439,6 +439,60 @@ INSTANTIATE_TEST_SUITE_P(Reports, LateRows, testing::Values(
     LateRowsCase{"AtTheLastSlot", 5, 2, {100, 100, 100, 100, 100}, {95, 96, 97, 98, 99, 100, 101}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+struct ViewMoveCase {
+    const char* name;
+    int rows, top;
+    int code, row;  // the report, or the request for column 1 of the row, that the parent answers
+    void (*move)(HWND table);
+};
+
+void TopRowTo6(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 6); }  // paints at once
+void TopRowTo7(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 7); }
+
+// The parent's data are gone and come back shorter: the table, empty for a
+// moment, is painted so, and then holds three rows from row 0.
+void ReloadThreeRows(HWND table)
+{
+    SendMessageA(table, TBM_SETROWCOUNT, 0, 0);
+    UpdateWindow(table);
+    SendMessageA(table, TBM_ADDROWS, 0, 3);
+}
+
+}  // namespace
+
+class ViewMovedWhilePainting : public PaintTest, public testing::WithParamInterface<ViewMoveCase> {};
+
+// The rows a paint drew before the parent moved the view, and the rest of the
+// row it was drawing, lie where other rows are now: the table paints again.
+TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
+{
+    const ViewMoveCase& c = GetParam();
+    HWND table = MakeGrid(c.rows, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, c.top);
+    FullRepaint(table);
+    bool moved = false;
+    host->onNotify = [&](CellRecord& record, int code, HWND from) {
+        if (!moved && code == c.code && (code != TBN_GETCELL || (record.row == c.row && record.column == 1))) {
+            moved = true;
+            c.move(from);
+        }
+    };
+    FullRepaint(table);
+    Pump();
+    ASSERT_TRUE(moved);
+    Pixels shown(table);
+    host->onNotify = nullptr;
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
+    ViewMoveCase{"DownInACellRequest", 30, 0, TBN_GETCELL, 3, TopRowTo6},
+    ViewMoveCase{"UpInACellRequest", 30, 10, TBN_GETCELL, 12, TopRowTo7},
+    ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
