@@ -81,8 +81,12 @@ const char* Find(const Name (&names)[N], UINT number)
 
 }  // namespace
 
+unsigned g_stormActs;
+
 void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (kind != '<')
+        ++g_stormActs;
     journal[journalNext++ % JournalSize] = {g_run.step, g_run.depth, kind, window, message, wParam, lParam};
 }
 

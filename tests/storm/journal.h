@@ -18,6 +18,9 @@ extern RunInfo g_run;
 // kind '>' a message the storm sent or posted to a window, '<' a notification
 // the parent received (message = code, wParam = row, lParam = column).
 void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// How many times the storm acted on a window or called the library (every
+// entry but the notifications).
+extern unsigned g_stormActs;
 void PrintJournal(int lines);
 
 // The exported functions the storm calls, journalled as if they were messages.

@@ -72,6 +72,21 @@ void AnswerCell(Random& random, CellRecord& r)
     }
 }
 
+// A move past the end or the start: the parent adds rows beyond the end, or
+// empties the table or loads a few rows anew, as a parent whose data is gone
+// does.
+void AnswerOvershoot(Random& random, HWND table, int code)
+{
+    if (code == TBN_PASTEND && random.Percent(30)) {
+        Send(table, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
+    } else if (random.Percent(5)) {
+        int rows = random.Percent(60) ? 0 : random.Between(1, 5);
+        Send(table, TBM_SETROWCOUNT, 0, rows);
+        if (rows == 0)
+            NoteEmptiedInReport(table);
+    }
+}
+
 bool IsInput(UINT message)
 {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
@@ -109,9 +124,7 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
             Cache(random, slot);
         break;
     case TBN_PASTEND:
-        if (random.Percent(30))
-            Send(from, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
-        break;
+    case TBN_PASTSTART: AnswerOvershoot(random, from, code); break;
     case TBN_BEGINRESIZE:
     case TBN_RESIZING: AnswerResize(random, code, r); break;
     case TBN_EDITKEY:
