@@ -66,14 +66,6 @@ void ReadEditText(TableState* table)
         record.text[0] = '\0';
 }
 
-// Marks the table's client area as painted. Only the table's own: for a
-// table without WS_CLIPCHILDREN a plain ValidateRect also validates the
-// edit child shown over it, which then never paints.
-void ValidateTable(TableState* table)
-{
-    RedrawWindow(table->window, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
-}
-
 bool NotifyEditCell(TableState* table, int code)
 {
     g_cellRecord.row = table->editRow;
@@ -109,7 +101,6 @@ bool EndEditForNewStart(TableState* table)
     if (!alive)
         return false;
     SetWindowPos(table->editWindow, nullptr, 0, 0, 0, 0, SWP_NOZORDER);
-    ValidateTable(table);
     return true;
 }
 
@@ -195,7 +186,6 @@ int StartEdit(TableState* table, std::string text, const std::string& mask, cons
     // or over a text selected on focus.
     if (IsPrintableCode(firstCharacter))
         PostMessageA(edit, WM_CHAR, WPARAM(firstCharacter), 0);
-    ValidateTable(table);
     SetFocus(edit);
     if (TableDead(table))
         return 0;
@@ -249,8 +239,9 @@ LRESULT OnChildCommand(TableState* table, WPARAM wParam)
     case TEN_KILLFOCUS:
         if (refocusingTable == table)
             return 1;
+        // What the edit uncovers, and whatever else waited, the table paints
+        // when its WM_PAINT comes: the edited row may lie elsewhere by now.
         ShowWindow(table->editWindow, SW_HIDE);
-        ValidateTable(table);
         if (ReportEditEnd(table))
             Readers().editEnded(table, table->editRow, table->editColumn);
         return 1;

@@ -98,11 +98,11 @@ static bool ShiftByOneRow(HeadingState* heading, HDC dc, RECT client)
     TableState* table = heading->table;
     int height = table->rowHeight;
     if (heading->paintedTopRow > table->topRow) {
-        ScrollDC(dc, 0, height, &client, &client, nullptr, nullptr);
+        ScrollPicture(heading->window, dc, height, client);
         return PaintRowCell(heading, dc, table->topRow, {client.left, 0, client.right, height});
     }
     if (heading->paintedTopRow < table->topRow) {
-        ScrollDC(dc, 0, -height, &client, &client, nullptr, nullptr);
+        ScrollPicture(heading->window, dc, -height, client);
         SlotSpan uncovered = SlotsMeeting(client.bottom - height, client.bottom, height);
         for (int slot = uncovered.first; slot <= uncovered.last; ++slot) {
             // Read afresh for every cell: the parent may change the table meanwhile.

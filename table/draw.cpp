@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-// The focus frame drawn last by any table.
-static RECT lastFocusRect;
-
 UINT CellTextAlign(int alignment)
 {
     if (alignment == TA_LEFT || alignment == TA_RIGHT)
@@ -131,14 +128,9 @@ void DrawFrame3D(HDC dc, const RECT& rect, int width, bool raised, HPEN shadowPe
     SelectObject(dc, previous);
 }
 
-void DrawFocusFrame(HDC dc, const RECT* rect, bool draw)
+void DrawFocusFrame(HDC dc, const RECT* rect)
 {
-    if (draw) {
-        DrawFocusRect(dc, rect);
-        lastFocusRect = *rect;
-    } else {
-        DrawFocusRect(dc, &lastFocusRect);
-    }
+    DrawFocusRect(dc, rect);
 }
 
 LRESULT DrawTableFrame(TableState* table, HDC dc, const RECT* rect, bool raised)

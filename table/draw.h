@@ -33,9 +33,9 @@ int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, cons
 // sunken one. The device context keeps the pen it had.
 void DrawFrame3D(HDC dc, const RECT& rect, int width, bool raised, HPEN shadowPen, HPEN lightPen);
 
-// Inverts a dotted focus rectangle. Drawing remembers the rectangle for the
-// whole process; the removing form (draw false) inverts the remembered one again.
-void DrawFocusFrame(HDC dc, const RECT* rect, bool draw);
+// Inverts a dotted focus rectangle. It is drawn over freshly painted cells;
+// a table that loses the focus is painted again without it.
+void DrawFocusFrame(HDC dc, const RECT* rect);
 
 // TBM_DRAWRAISED and TBM_DRAWSUNKEN: a frame in the table's width and pens.
 LRESULT DrawTableFrame(TableState* table, HDC dc, const RECT* rect, bool raised);

@@ -130,7 +130,7 @@ void GridPass::DrawFocusFrames(size_t first)
     for (size_t i = first; i < focusFrames_.size(); ++i) {
         SetBkColor(dc_, focusFrames_[i].back);
         SetTextColor(dc_, focusFrames_[i].text);
-        DrawFocusFrame(dc_, &focusFrames_[i].frame, true);
+        DrawFocusFrame(dc_, &focusFrames_[i].frame);
     }
     SetBkColor(dc_, back);
     SetTextColor(dc_, text);

@@ -76,6 +76,22 @@ void RepaintNow(HWND window)
     PaintNow(window);
 }
 
+void ScrollPicture(HWND window, HDC dc, int dy, const RECT& area)
+{
+    HRGN stale = CreateRectRgn(0, 0, 0, 0);
+    ScrollDC(dc, 0, dy, &area, &area, stale, nullptr);
+    RECT uncovered = area;
+    if (dy > 0)
+        uncovered.bottom = area.top + dy;
+    else
+        uncovered.top = area.bottom + dy;
+    HRGN painted = CreateRectRgnIndirect(&uncovered);
+    if (CombineRgn(stale, stale, painted, RGN_DIFF) != NULLREGION)
+        InvalidateRgn(window, stale, FALSE);
+    DeleteObject(painted);
+    DeleteObject(stale);
+}
+
 void RepaintWithHeading(TableState* table, HWND heading)
 {
     RepaintNow(table->window);

@@ -135,20 +135,20 @@ static bool AskPastEnd(TableState* table)
 static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
 {
     int height = table->rowHeight;
-    int paintedBottom = client.top;
+    int next = 0;  // the first slot not painted yet
     RowsPaint rows(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
         // The parent may add rows while it handles TBN_PASTEND; they are
-        // painted in this pass.
+        // painted in this pass, also in the slots before whose reports
+        // added none.
         // Slots past the largest row count still ask for rows past the end.
         if (SaturatingSum(table->topRow, i) >= table->rowCount)
             alive = AskPastEnd(table);
-        if (alive && SaturatingSum(table->topRow, i) < table->rowCount) {
-            alive = PaintRowInView(table, rows, client, table->topRow + i, -1);
-            paintedBottom = (i + 1) * height;
-        }
+        for (; alive && next <= i && SaturatingSum(table->topRow, next) < table->rowCount; ++next)
+            alive = PaintRowInView(table, rows, client, table->topRow + next, -1);
     }
+    int paintedBottom = client.top + next * height;
     if (alive)
         rows.Finish();
     if (alive && paintedBottom < client.bottom) {
@@ -232,13 +232,13 @@ static void RepaintChangedRows(TableState* table)
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
-        ScrollDC(dc, 0, height, &below, &below, nullptr, nullptr);
+        ScrollPicture(table->window, dc, height, below);
         if (PaintRowInView(table, rows, client, table->topRow, -1))
             PaintRowInView(table, rows, client, table->topRow + 1, -1);
     } else {
         RECT above = client;
         above.bottom -= height;
-        ScrollDC(dc, 0, -height, &above, &above, nullptr, nullptr);
+        ScrollPicture(table->window, dc, -height, above);
         SlotSpan slots = SlotsBelowShiftedPicture(client.bottom, height);
         for (int slot = slots.last; slot >= slots.first; --slot)
             if (!PaintRowInView(table, rows, client, SaturatingSum(table->topRow, slot), -1))
@@ -289,6 +289,22 @@ static bool IsEmpty(const TableState* table)
     return table->rowCount == 0 || table->columnCount == 0;
 }
 
+// The parent may move the view while it answers a report or a cell request
+// of a paint. The rows painted before, and the rest of the row being painted,
+// then lie where other rows are now: the table is painted again.
+class ViewWatch {
+public:
+    explicit ViewWatch(const TableState* table) : topRow_(table->topRow), leftColumn_(table->leftColumn) {}
+    void RepaintIfMoved(TableState* table) const
+    {
+        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_))
+            InvalidateTable(table);
+    }
+
+private:
+    int topRow_, leftColumn_;
+};
+
 LRESULT OnPaint(TableState* table)
 {
     // The parent may remove every row or column while it hears of the changes;
@@ -305,6 +321,7 @@ LRESULT OnPaint(TableState* table)
         ValidateOnly(table);
         return 0;
     }
+    ViewWatch view(table);
     if (!CanShiftPicture(table))
         RepaintAll(table);
     else if (!MovedSincePainted(table))
@@ -313,6 +330,7 @@ LRESULT OnPaint(TableState* table)
         RepaintAll(table);
     else
         RepaintChangedRows(table);
+    view.RepaintIfMoved(table);
     if (!TableDead(table))
         RememberPainted(table);
     return 0;
@@ -329,9 +347,11 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     RECT client;
     GetClientRect(table->window, &client);
     RowsPaint rows(dc);
+    ViewWatch view(table);
     if (PaintRowInView(table, rows, client, row, column))
         rows.Finish();
     rows.End();
     ReleaseDC(table->window, dc);
+    view.RepaintIfMoved(table);
     return 0;
 }

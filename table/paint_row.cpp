@@ -163,6 +163,23 @@ static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, RowGrid& 
     }
 }
 
+// Columns set further apart than one pixel leave a gap right of each column
+// line that belongs to no cell; it shows the row's background, like the area
+// right of the last column.
+static void FillColumnGap(TableState* table, HDC dc, int right, const RECT& slot, COLORREF back, RowGrid& grid)
+{
+    if (table->columnLines <= 1)
+        return;
+    RECT gap = {right + 1, slot.top, int(std::min<long long>((long long)right + table->columnLines, slot.right)),
+                slot.bottom};
+    if (gap.left >= gap.right)
+        return;
+    if (grid.waiting)
+        grid.pass.AddFill(gap, back);
+    else
+        FillWithColor(dc, gap, back);
+}
+
 // Whether what is drawn for the answer stays inside the rectangle the cell
 // was given: an owner-drawn cell may draw anywhere in the row, and a bitmap
 // or a check box may reach beyond a narrow cell.
@@ -227,7 +244,7 @@ static void DrawFocus(TableState* table, HDC dc, const RECT& frame, RowGrid& gri
     }
     SetBkColor(dc, table->backColor);
     SetTextColor(dc, table->textColor);
-    DrawFocusFrame(dc, &frame, true);
+    DrawFocusFrame(dc, &frame);
 }
 
 bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, GridPass& pass)
@@ -275,6 +292,8 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
                 DrawCellContents(table, dc, cell, layout.textY);
             cell.right = std::max(answer.right, answer.left - table->columnLines);
             DrawGridLines(table, dc, cell, grid);
+            FillColumnGap(table, dc, cell.right, {0, slot.top, layout.clientRight, slot.bottom}, layout.fillerBack,
+                          grid);
             right = cell.right;
         }
         left = right + table->columnLines;

@@ -188,12 +188,11 @@ void EndTracking(TableState* table)
 
 LRESULT OnKillFocus(TableState* table, HWND next)
 {
+    // The frame goes with a repaint: where it was drawn may since have been
+    // painted over, moved by a one-row scroll or scrolled away, and inverting
+    // that place again would draw a frame there.
     table->hasFocus = 0;
-    if (table->rowCount > 0) {
-        HDC dc = GetDC(table->window);
-        DrawFocusFrame(dc, nullptr, false);
-        ReleaseDC(table->window, dc);
-    }
+    InvalidateTable(table);
     if (!IsChild(table->window, next)) {
         g_cellRecord.row = table->currentRow;
         g_cellRecord.column = table->currentColumn;

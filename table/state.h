@@ -131,6 +131,10 @@ void InvalidateTable(TableState* table);
 void InvalidateWindow(HWND window);  // whole client area, no erase; ignores 0
 void PaintNow(HWND window);          // sends WM_PAINT so the changed rows repaint at once
 void RepaintNow(HWND window);        // invalidates, then paints at once; ignores 0
+// Moves the pixels of the area by dy for a one-row scroll. What could not be
+// moved because it lay hidden (beyond the parent's edge, say) is
+// invalidated, all but the strip the move uncovers, which the caller paints.
+void ScrollPicture(HWND window, HDC dc, int dy, const RECT& area);
 // Repaints the table at once, then its heading, unless the parent destroyed
 // the table during the table's paint.
 void RepaintWithHeading(TableState* table, HWND heading);

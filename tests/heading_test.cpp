@@ -256,6 +256,57 @@ TEST_F(RowStrip, FollowsOneRowScrollsWithOneCellAndLargerOnesWithAll)
     ExpectRowsFrom(top);
 }
 
+namespace {
+
+struct HiddenPartCase {
+    const char* name;
+    int y;           // of the table and its row heading in the host, which is 480 pixels high
+    int top;         // the table's top row before the scroll
+    int request;     // a one-row scroll
+    int shownFrom, shownTo;  // the pixel rows of the client areas inside the host
+};
+
+}  // namespace
+
+class HiddenPart : public RowStrip, public testing::WithParamInterface<HiddenPartCase> {};
+
+// A one-row scroll moves the picture; what would have come from the part
+// beyond the host's edge is painted as a full repaint paints it.
+TEST_P(HiddenPart, ShowsAfterAOneRowScrollWhatARepaintDraws)
+{
+    const HiddenPartCase& c = GetParam();
+    ShowWindow(columnHeading, SW_HIDE);  // it would lie over the table moved up
+    // Cells coloured by row as well, so that a row shown in the wrong slot shows.
+    parent = [this](CellRecord& record, int code, HWND from) {
+        if (code == TBN_GETCELL && from == table)
+            record.backColor = CellBack[(record.row + record.column) % 4];
+    };
+    for (HWND window : {table, rowHeading}) {
+        RECT place;
+        GetWindowRect(window, &place);
+        MapWindowPoints(nullptr, host->window(), reinterpret_cast<POINT*>(&place), 1);
+        SetWindowPos(window, nullptr, place.left, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    Send(table, TBM_SETTOPROW, 0, c.top);
+    RepaintAll();
+    Send(table, WM_VSCROLL, MAKEWPARAM(c.request, 0));
+    Pump();
+    Pixels tableShown(table), headingShown(rowHeading);
+    RepaintAll();
+    Pixels tableRepainted(table), headingRepainted(rowHeading);
+    for (int y = c.shownFrom; y < c.shownTo; ++y) {
+        for (int x = 0; x < tableShown.width(); ++x)
+            ASSERT_EQ(tableShown.at(x, y), tableRepainted.at(x, y)) << "table at " << x << "," << y;
+        for (int x = 0; x < headingShown.width(); ++x)
+            ASSERT_EQ(headingShown.at(x, y), headingRepainted.at(x, y)) << "row heading at " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, HiddenPart, testing::Values(
+    HiddenPartCase{"BottomBeyondTheEdgeScrollDown", 380, 0, SB_LINEDOWN, 0, 100},
+    HiddenPartCase{"TopBeyondTheEdgeScrollUp", -100, 5, SB_LINEUP, 100, 200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RowStrip, FollowsTheCurrentRowOutOfTheView)
 {
     Send(table, TBM_SETCURROW, 0, 9);

@@ -717,3 +717,77 @@ TEST_F(InCell, EditShowsOverTheTablesPaints)
     UpdateWindow(table);
     EXPECT_TRUE(promptShown()) << "the table's paint was drawn over the edit";
 }
+
+namespace {
+
+// What the table shows outside its current row and its edit: the start of an
+// edit paints the current row without highlight, later paints with it.
+bool SameBesideTheEdit(HWND table, const Pixels& a, const Pixels& b)
+{
+    HWND edit = HWND(SendMessageA(table, TBM_GETEDITWINDOW, 0, 0));
+    RECT place = IsWindowVisible(edit) ? EditPlace(table) : RECT{};
+    int height = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
+    int slot = int(SendMessageA(table, TBM_GETCURROW, 0, 0) - SendMessageA(table, TBM_GETTOPROW, 0, 0));
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            POINT at = {x, y};
+            if (y / height != slot && !PtInRect(&place, at) && a.at(x, y) != b.at(x, y))
+                return false;
+        }
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+struct EditPictureCase {
+    const char* name;
+    void (*act)(HWND table);
+};
+
+}  // namespace
+
+class EditPicture : public InCell, public testing::WithParamInterface<EditPictureCase> {};
+
+// Whatever the edit did, the table beside it shows what a repaint draws, with
+// a parent that redraws the edited row when it takes the text.
+TEST_P(EditPicture, LeavesTheTableAsARepaintDrawsIt)
+{
+    host->onNotify = [](CellRecord& record, int code, HWND from) {
+        if (code == TBN_EDITEND)
+            SendMessageA(from, TBM_REDRAWROW, 0, record.row);
+    };
+    SetFocus(table);
+    Pump();
+    GetParam().act(table);
+    Pump();
+    Pixels shown(table);
+    InvalidateRect(table, nullptr, FALSE);
+    UpdateWindow(table);
+    EXPECT_TRUE(SameBesideTheEdit(table, shown, Pixels(table)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditPicture, testing::Values(
+    // The table's colour changes while the edit runs; a start over the same
+    // cell moves nothing, and the repaint the table waited for still comes.
+    EditPictureCase{"RestartWhileARepaintWaits", [](HWND table) {
+        TB_StartEditEx(table, "text", "", "", 0, 1, 1);
+        Pump();
+        SendMessageA(table, TBM_SETBKCOLOR, 0, RGB(200, 255, 200));
+        TB_RedrawTable(table);
+        TB_StartEdit(table, "again", "", "", 0);
+    }},
+    // The same, and the edit ends as the focus goes elsewhere.
+    EditPictureCase{"EndWhileARepaintWaits", [](HWND table) {
+        TB_StartEditEx(table, "text", "", "", 0, 1, 1);
+        Pump();
+        SendMessageA(table, TBM_SETBKCOLOR, 0, RGB(200, 255, 200));
+        TB_RedrawTable(table);
+        SetFocus(GetParent(table));
+    }},
+    // The view moved the edited row away; where the edit was, another row shows.
+    EditPictureCase{"EndAfterTheViewMovedAway", [](HWND table) {
+        TB_StartEditEx(table, "text", "", "", 0, 1, 2);
+        Pump();
+        SendMessageA(table, WM_VSCROLL, SB_PAGEDOWN, 0);
+        Pump();
+        SetFocus(GetParent(table));
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -29,6 +29,12 @@ TEST_P(ColumnLayout, CellsAndLinesAlongARow)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
     Send(table, TBM_SETCOLLINES, GetParam().columnLines);
+    // Whatever the screen showed before, the repaint covers every pixel.
+    HDC dc = GetDC(table);
+    RECT client;
+    GetClientRect(table, &client);
+    FillRect(dc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(table, dc);
     EXPECT_EQ(RunsAlongRow(FullRepaint(table), 10), GetParam().runs);
 }
 
@@ -36,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ColumnLayout, testing::Values(
     // Each line sits on its column's right edge: x = 50, 110, 180.
     LayoutCase{"OneLine", 1, {{CellBack[0], 50}, {ColumnInk, 1}, {CellBack[1], 59}, {ColumnInk, 1},
                               {CellBack[2], 69}, {ColumnInk, 1}, {Back, 219}}},
+    // Columns three pixels apart: the two pixels right of each line show the table's background.
+    LayoutCase{"WideLines", 3, {{CellBack[0], 50}, {ColumnInk, 1}, {Back, 2}, {CellBack[1], 57}, {ColumnInk, 1},
+                                {Back, 2}, {CellBack[2], 67}, {ColumnInk, 1}, {Back, 219}}},
     // No lines: the first column is one pixel wider, the others exactly as wide.
     LayoutCase{"NoLines", 0, {{CellBack[0], 51}, {CellBack[1], 60}, {CellBack[2], 70}, {Back, 219}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,7 +138,7 @@ TEST_P(Selection, FocusFrameIsInvertedWhileFocusedAndRemovedAtFocusLoss)
     EXPECT_GE(changed, (frame.right - frame.left + frame.bottom - frame.top) / 2);
 
     SetFocus(host->window());
-    EXPECT_TRUE(Pixels(table) == unfocused);
+    EXPECT_TRUE(Shot(table) == unfocused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Selection, testing::Values(
@@ -137,6 +146,42 @@ INSTANTIATE_TEST_SUITE_P(Modes, Selection, testing::Values(
     // The cells are lit up to the last column line; the area right of it keeps the
     // table's background, but the frame spans the whole client width.
     SelectionCase{"Row", 1, {0, 40, 181, 60}, {0, 40, 400, 60}, {1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct FocusLossCase {
+    const char* name;
+    int top, row;  // the view and the current row, in a table of 30 rows and 10 slots
+    int scroll;    // the scroll bar's request between gaining and losing the focus
+};
+
+}  // namespace
+
+class FocusLoss : public PaintTest, public testing::WithParamInterface<FocusLossCase> {};
+
+// Wherever the frame went with the view, losing the focus leaves the picture
+// a repaint without focus draws.
+TEST_P(FocusLoss, LeavesNoFrameBehind)
+{
+    const FocusLossCase& c = GetParam();
+    HWND table = MakeGrid(30, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, c.top);
+    Send(table, TBM_SETCURROW, 0, c.row);
+    Send(table, TBM_SETCURCOL, 1);
+    SetFocus(table);
+    Shot(table);
+    Send(table, WM_VSCROLL, c.scroll);
+    Pump();
+    SetFocus(host->window());
+    Pixels shown = Shot(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolls, FocusLoss, testing::Values(
+    FocusLossCase{"FrameMovedUpByOneRow", 0, 2, SB_LINEDOWN},
+    FocusLossCase{"FrameMovedDownByOneRow", 5, 7, SB_LINEUP},
+    FocusLossCase{"FrameScrolledAway", 0, 2, SB_PAGEDOWN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, LongTextIsClippedAtTheCellEdge)
@@ -410,6 +455,101 @@ TEST_F(Painting, RowsAddedDuringThePastEndArePaintedInTheSamePass)
     EXPECT_EQ(CellsAskedPerRow(), ThreeCellsOf({95, 96, 97, 98, 99, 100, 101, 102, 103, 104}));
     EXPECT_EQ(RunsDownColumn(pixels, 10), (Runs{{CellBack[0], 200}}));
 }
+
+namespace {
+
+struct LateRowsCase {
+    const char* name;
+    int report;  // the TBN_PASTEND, of the five, that adds the rows
+    int added;
+    std::vector<int> counts;  // param2 of the five reports
+    std::vector<int> painted;
+};
+
+}  // namespace
+
+class LateRows : public PaintTest, public testing::WithParamInterface<LateRowsCase> {};
+
+TEST_P(LateRows, FillTheSlotsWhoseReportsAddedNone)
+{
+    HWND table = MakeGrid(100, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, 95);
+    int reports = 0;
+    host->onNotify = [&reports](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND && ++reports == GetParam().report)
+            SendMessageA(from, TBM_ADDROWS, 0, GetParam().added);
+    };
+    ClearLog();
+    Pixels pixels = FullRepaint(table);
+    std::vector<int> counts;
+    for (const Notification& n : Sent(TBN_PASTEND))
+        counts.push_back(n.record.param2);
+    EXPECT_EQ(counts, GetParam().counts);
+    EXPECT_EQ(CellsAskedPerRow(), ThreeCellsOf(GetParam().painted));
+    int rows = int(GetParam().painted.size());
+    EXPECT_EQ(RunsDownColumn(pixels, 10), (Runs{{CellBack[0], rows * RowHeight}, {Back, (10 - rows) * RowHeight}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, LateRows, testing::Values(
+    // Rows 100 and 101 were declined in slots 5 and 6; they come with row 102 at slot 7.
+    LateRowsCase{"ReachingTheirSlot", 3, 3, {100, 100, 100, 103, 103}, {95, 96, 97, 98, 99, 100, 101, 102}},
+    // Added at the last slot, they fill slots 5 and 6 only.
+    LateRowsCase{"AtTheLastSlot", 5, 2, {100, 100, 100, 100, 100}, {95, 96, 97, 98, 99, 100, 101}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ViewMoveCase {
+    const char* name;
+    int rows, top;
+    int code, row;  // the report, or the request for column 1 of the row, that the parent answers
+    void (*move)(HWND table);
+};
+
+void TopRowTo6(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 6); }  // paints at once
+void TopRowTo7(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 7); }
+
+// The parent's data are gone and come back shorter: the table, empty for a
+// moment, is painted so, and then holds three rows from row 0.
+void ReloadThreeRows(HWND table)
+{
+    SendMessageA(table, TBM_SETROWCOUNT, 0, 0);
+    UpdateWindow(table);
+    SendMessageA(table, TBM_ADDROWS, 0, 3);
+}
+
+}  // namespace
+
+class ViewMovedWhilePainting : public PaintTest, public testing::WithParamInterface<ViewMoveCase> {};
+
+// The rows a paint drew before the parent moved the view, and the rest of the
+// row it was drawing, lie where other rows are now: the table paints again.
+TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
+{
+    const ViewMoveCase& c = GetParam();
+    HWND table = MakeGrid(c.rows, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, c.top);
+    FullRepaint(table);
+    bool moved = false;
+    host->onNotify = [&](CellRecord& record, int code, HWND from) {
+        if (!moved && code == c.code && (code != TBN_GETCELL || (record.row == c.row && record.column == 1))) {
+            moved = true;
+            c.move(from);
+        }
+    };
+    FullRepaint(table);
+    Pump();
+    ASSERT_TRUE(moved);
+    Pixels shown(table);
+    host->onNotify = nullptr;
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
+    ViewMoveCase{"DownInACellRequest", 30, 0, TBN_GETCELL, 3, TopRowTo6},
+    ViewMoveCase{"UpInACellRequest", 30, 10, TBN_GETCELL, 12, TopRowTo7},
+    ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {

@@ -2,6 +2,7 @@
 #include "calls.h"
 #include "checks.h"
 #include "controls.h"
+#include "pictures.h"
 #include "readers.h"
 
 #include <algorithm>
@@ -195,6 +196,8 @@ void TableMessage(Random& random, int slot)
         ReleaseDC(table, HDC(result));
     if (dc)
         ReleaseDC(table, dc);
+    if (LeavesPictureToApplication(message))
+        RefreshTable(table);
 }
 
 int Coordinate(Random& random, int extent)
@@ -291,8 +294,11 @@ void Size(Random& random, int slot)
         flags |= SWP_NOMOVE;
     if (random.Percent(10))
         flags |= SWP_NOACTIVATE;
+    POINT place = {random.Between(-50, 600), random.Between(-50, 500)};
+    if (g_world.slots[slot].pictured && !(flags & SWP_NOMOVE))
+        place = ClearPlace(random, table, place, {width, height}, {-50, -50, 600, 500});
     Journal('s', table, WM_SIZE, WPARAM(width), LPARAM(height));
-    SetWindowPos(table, nullptr, random.Between(-50, 600), random.Between(-50, 500), width, height, flags);
+    SetWindowPos(table, nullptr, place.x, place.y, width, height, flags);
     if (random.Percent(5))
         ShowWindow(table, random.Percent(50) ? SW_HIDE : SW_SHOW);
 }
@@ -333,7 +339,9 @@ void Paint(Random& random, int slot)
 void Font(Random& random, int slot)
 {
     HFONT font = random.Percent(85) ? PickFrom(random, g_world.fonts) : nullptr;
-    Send(TableIn(slot), WM_SETFONT, WPARAM(font), LPARAM(random.Below(2)));
+    HWND table = TableIn(slot);
+    Send(table, WM_SETFONT, WPARAM(font), LPARAM(random.Below(2)));
+    RefreshTable(table);  // the table takes the font without repainting
 }
 
 void WindowMessage(Random& random, int slot)
@@ -348,8 +356,11 @@ void WindowMessage(Random& random, int slot)
         return;
     }
     Send(TableIn(slot), message, w, 0);
-    if (message == WM_SETREDRAW && !w)
+    if (message == WM_SETREDRAW && !w) {
         Send(TableIn(slot), WM_SETREDRAW, 1, 0);  // window redraw stays on between steps
+        // Turned off, window redraw drops what waited to be painted.
+        RefreshTable(TableIn(slot));
+    }
 }
 
 void Recreate(Random& random, int slot)
@@ -384,6 +395,7 @@ const Action actions[] = {
     {"copy", 2, CopyCellsAction},
     {"copykey", 2, CopyKeysAction},
     {"reader", 4, ReaderAction},
+    {"data", 2, ChangeData},
 };
 
 std::vector<const char*> skipped;
@@ -423,6 +435,7 @@ void RunRandomAction(Random& random)
         if (pick < action.weight) {
             if (Skipped(action))
                 return;  // the draw stays the same, so the other steps do too
+            Journal('a', g_world.slots[slot].window, 0, WPARAM(slot), LPARAM(action.name));
             action.run(random, slot);
             return;
         }

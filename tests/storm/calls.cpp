@@ -386,14 +386,20 @@ void Cache(Random& random, int slot)
         if (!wasOn)
             shadows[table] = {{}, !g_world.slots[slot].notifyWindow};
     } else {
-        Journal('x', table, CallRefreshCache, 0, 0);
-        EXPECT(TB_RefreshCache(table) == 1, "TB_RefreshCache answered other than 1");
-        // Nothing stored before is served again; what comes next is seen
-        // again when the answers go to the parent.
-        auto shadow = shadows.find(table);
-        if (shadow != shadows.end())
-            shadow->second = {{}, !isTable || !g_world.slots[slot].notifyWindow};
+        RefreshCache(table);
     }
+}
+
+void RefreshCache(HWND table)
+{
+    Journal('x', table, CallRefreshCache, 0, 0);
+    EXPECT(TB_RefreshCache(table) == 1, "TB_RefreshCache answered other than 1");
+    // Nothing stored before is served again; what comes next is seen again
+    // when the answers go to the parent.
+    auto shadow = shadows.find(table);
+    int slot = SlotOf(table);
+    if (shadow != shadows.end())
+        shadow->second = {{}, slot < 0 || !g_world.slots[slot].notifyWindow};
 }
 
 void LoseSightOfCache(HWND table)

@@ -30,6 +30,9 @@ struct NotificationWatch {
 NotificationWatch WatchNotification(HWND from, int slot, int code, const CellRecord& record);
 void WatchAnswered(const NotificationWatch& watch, const CellRecord& record);
 
+// TB_RefreshCache, as the application calls it when its data changed.
+void RefreshCache(HWND table);
+
 // The table's answers may go where the parent does not see them (a null
 // notification window): what its cache stores is no longer known.
 void LoseSightOfCache(HWND table);

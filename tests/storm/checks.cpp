@@ -43,6 +43,21 @@ void CheckColumnSums(const char* name, const TableState* t)
     }
 }
 
+struct Emptied {
+    HWND table;
+    int step;
+    unsigned acts;  // g_stormActs right after the parent emptied it
+} emptied;
+
+void CheckEmptied(const TableState* t, const char* name)
+{
+    if (t->window != emptied.table || emptied.step != g_run.step || emptied.acts != g_stormActs)
+        return;
+    EXPECT(t->rowCount == 0 && t->currentRow == -1 && t->topRow <= 0,
+           "emptied in a report of a move, it has %d rows, current row %d, top row %d", name, t->rowCount,
+           t->currentRow, t->topRow);
+}
+
 void CheckTable(int slot)
 {
     const Slot& s = g_world.slots[slot];
@@ -116,6 +131,7 @@ void CheckTable(int slot)
            "3D pens %p, %p", name, (void*)t->shadowPen, (void*)t->lightPen);
     EXPECT(t->notifyWindow == s.notifyWindow, "notify window %p, set %p", name, (void*)t->notifyWindow,
            (void*)s.notifyWindow);
+    CheckEmptied(t, name);
 }
 
 }  // namespace
@@ -126,6 +142,11 @@ void CheckTables()
         if (g_world.slots[slot].window)
             CheckTable(slot);
     CheckControls();
+}
+
+void NoteEmptiedInReport(HWND table)
+{
+    emptied = {table, g_run.step, g_stormActs};
 }
 
 void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& r)

@@ -20,5 +20,10 @@ void CheckTables();
 // table of the world (one being destroyed, or one already destroyed).
 void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& record);
 
+// The parent emptied the table (TBM_SETROWCOUNT 0) while it answered a report
+// of a move past the end or the start: unless the storm acts again in the
+// step, the table ends it without rows, current row or top row.
+void NoteEmptiedInReport(HWND table);
+
 // After a paint with an update region: the painted values are the current ones.
 void CheckFullPaint(HWND table);

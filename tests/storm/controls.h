@@ -26,6 +26,11 @@ void CreateControls(Random& random);
 // Whether the window is one of the controls above, live or destroyed.
 bool IsControlOfWorld(HWND window);
 
+// The live table a strip is linked to, as the strip itself sees it, or null.
+TableState* StripTable(HWND strip);
+// Whether a border of the strip is being dragged: its table is not repainted meanwhile.
+bool StripDraggingBorder(HWND strip);
+
 // A notification from one of the controls, checked; the slot of the table it
 // speaks for (whose parent answers it as that table's), or -1 for no answer.
 int ControlReport(HWND receiver, HWND from, WPARAM wParam, const CellRecord& record);

@@ -11,6 +11,7 @@
 #include "edit/edit_control.h"
 #include "edit/edit_state.h"
 #include "import_hook.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -325,6 +326,7 @@ void StartEditAt(Random& random, HWND table)
     if (random.Percent(30)) {
         Journal('x', table, CallStartEdit, WPARAM(first), 0);
         TB_StartEdit(table, textArgument, maskArgument, promptArgument, first);
+        NoteEditStart(table);
         return;
     }
     int column = random.Percent(80) ? random.Between(-1, std::max(t->columnCount - 1, 0)) : random.Edgy();
@@ -333,6 +335,7 @@ void StartEditAt(Random& random, HWND table)
                                  : random.Edgy();
     Journal('x', table, CallStartEdit, WPARAM(column), LPARAM(row));
     TB_StartEditEx(table, textArgument, maskArgument, promptArgument, first, column, row);
+    NoteEditStart(table);
 }
 
 void EndEdit(HWND table)

@@ -5,6 +5,7 @@
 #include "actions.h"
 #include "checks.h"
 #include "controls.h"
+#include "pictures.h"
 #include "heading/heading_state.h"
 
 #include <algorithm>
@@ -86,6 +87,16 @@ void CheckStrip(int index)
 }
 
 }  // namespace
+
+TableState* StripTable(HWND strip)
+{
+    return LinkOf(HeadingOf(strip));
+}
+
+bool StripDraggingBorder(HWND strip)
+{
+    return HeadingOf(strip)->sizingState == 2;
+}
 
 bool IsControlOfWorld(HWND window)
 {
@@ -176,7 +187,10 @@ void HeadingAction(Random& random, int slot)
         // The table names the strip as one of its headings (any kind, any strip).
         HWND targets[] = {strip, strip, strip, g_world.headings[0], nullptr};
         int kind = index == 2 ? 1 : 0;
-        Send(table, TBM_ATTACHHEADING, WPARAM(random.Percent(85) ? kind : 1 - kind), LPARAM(random.Pick(targets)));
+        HWND target = random.Pick(targets);
+        Send(table, TBM_ATTACHHEADING, WPARAM(random.Percent(85) ? kind : 1 - kind), LPARAM(target));
+        if (target == strip)
+            RefreshStrip(strip);  // a heading shows its new table from its next paint on
         break;
     }
     case 3: {
@@ -184,6 +198,7 @@ void HeadingAction(Random& random, int slot)
         HeadingLink link = {StateOf(table), g_world.record};
         WPARAM query = random.Percent(90) ? TBQ_LINK : WPARAM(random.Edgy());
         Send(strip, WM_USER, query, random.Percent(50) ? LPARAM(&link) : 0);
+        RefreshStrip(strip);
         break;
     }
     case 4: {
@@ -197,9 +212,17 @@ void HeadingAction(Random& random, int slot)
         if (message == TBM_SETFRAMEWIDTH)
             w = WPARAM(random.Percent(90) ? random.Between(-5, 30) : random.Edgy());
         Send(strip, message, w, LPARAM(random.Next() & 0xFFFFFF));
+        // The strip keeps these for its next paint.
+        if (message == TBM_SETROWLINES || message == TBM_SETFRAMEWIDTH || message == TBM_SETBKCOLOR ||
+            message == TBM_SETTEXTCOLOR)
+            RefreshStrip(strip);
         break;
     }
-    case 5: Send(strip, WM_SETFONT, WPARAM(random.Percent(85) ? g_world.fonts[random.Below(int(g_world.fonts.size()))] : nullptr), 1); break;
+    case 5:
+        Send(strip, WM_SETFONT,
+             WPARAM(random.Percent(85) ? g_world.fonts[random.Below(int(g_world.fonts.size()))] : nullptr), 1);
+        RefreshStrip(strip);
+        break;
     case 6: {
         static const UINT messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
                                         WM_MOUSEMOVE};
@@ -244,8 +267,10 @@ void BorderDrag(Random& random, int slot)
     int index = random.Below(2);
     HWND strip = g_controls.strips[index];
     HeadingState* h = HeadingOf(strip);
-    if (!LinkOf(h) || random.Percent(20))
+    if (!LinkOf(h) || random.Percent(20)) {
         Send(table, TBM_ATTACHHEADING, 0, LPARAM(strip));
+        RefreshStrip(strip);
+    }
     if (random.Percent(90))
         Send(strip, TBM_ENABLECOLRESIZE, 1);
     TableState* linked = LinkOf(h);

@@ -19,7 +19,7 @@ struct Entry {
     LPARAM lParam;
 };
 
-constexpr int JournalSize = 256;
+constexpr int JournalSize = 4096;
 Entry journal[JournalSize];
 unsigned journalNext;
 
@@ -59,6 +59,7 @@ const Name messageNames[] = {
     {CallSetEditClass, "TB_SetEditClassEx (style, class)"},
     {CallExtendText, "TB_ExtendText"}, {CallCurrencyToString, "TB_CurrencyToString (group, symbol length)"},
     {CallDateToString, "TB_DateToString (format, separator length)"},
+    {CallChangeData, "the data changed (generation)"},
     NAME(WM_DROPFILES),
 };
 const Name notificationNames[] = {
@@ -82,8 +83,16 @@ const char* Find(const Name (&names)[N], UINT number)
 
 }  // namespace
 
+int g_journalPaused;
+unsigned g_stormActs;
+int g_failureJournalLines = 40;
+
 void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (kind != '<' && kind != 'a')
+        ++g_stormActs;
+    if (g_journalPaused)
+        return;
     journal[journalNext++ % JournalSize] = {g_run.step, g_run.depth, kind, window, message, wParam, lParam};
 }
 
@@ -104,10 +113,13 @@ void PrintJournal(int lines)
     unsigned count = journalNext < unsigned(lines) ? journalNext : unsigned(lines);
     if (count > JournalSize)
         count = JournalSize;
-    std::printf("storm: the last %u messages (> sent to a window, < notification: row, column):\n", count);
+    std::printf("storm: the last %u messages (> sent to a window, < notification: row, column, a action):\n", count);
     for (unsigned i = journalNext - count; i != journalNext; ++i) {
         const Entry& e = journal[i % JournalSize];
-        if (e.kind == '<')
+        if (e.kind == 'a')
+            std::printf("  step %d %*sa %p the action \"%s\" on slot %d\n", e.step, 2 * e.depth, "", (void*)e.window,
+                        reinterpret_cast<const char*>(e.lParam), int(e.wParam));
+        else if (e.kind == '<')
             std::printf("  step %d %*s< %p %s(%u) row %d column %d\n", e.step, 2 * e.depth, "", (void*)e.window,
                         NotificationName(int(e.message)), e.message, int(e.wParam), int(e.lParam));
         else
@@ -127,7 +139,7 @@ void Fail(FailureKind kind, const char* format, ...)
     va_end(arguments);
     std::printf("storm: FAILED, %s: %s\nstorm: seed %llu, step %d\n", kinds[kind], what,
                 (unsigned long long)g_run.seed, g_run.step);
-    PrintJournal(40);
+    PrintJournal(g_failureJournalLines);
     std::fflush(stdout);
     if (g_run.resultPath) {
         if (FILE* result = std::fopen(g_run.resultPath, "w")) {

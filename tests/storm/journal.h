@@ -16,9 +16,17 @@ struct RunInfo {
 extern RunInfo g_run;
 
 // kind '>' a message the storm sent or posted to a window, '<' a notification
-// the parent received (message = code, wParam = row, lParam = column).
+// the parent received (message = code, wParam = row, lParam = column), 'a' an
+// action begun (wParam = the slot, lParam = the action's name).
 void Journal(char kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// How many times the storm acted on a window or called the library (every
+// entry but the notifications and the actions begun).
+extern unsigned g_stormActs;
+// While it is above 0 nothing is journalled: the checks' own repaints would
+// push the step's messages out.
+extern int g_journalPaused;
 void PrintJournal(int lines);
+extern int g_failureJournalLines;  // how many lines a failure prints: 40, all of them with --trace
 
 // The exported functions the storm calls, journalled as if they were messages.
 enum StormCall : UINT {
@@ -37,6 +45,7 @@ enum StormCall : UINT {
     CallExtendText,
     CallCurrencyToString,
     CallDateToString,
+    CallChangeData,
 };
 
 const char* MessageName(UINT message);

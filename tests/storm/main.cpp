@@ -5,13 +5,21 @@
 // the shortest sequence of steps that still fails.
 //
 //   tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] [--no-shrink] [--trace]
+//                [--picture-every N] [--picture-from STEP] [--pictures FOLDER]
+//
+// Every N steps (16 by default, 0 for never), and after every step from STEP
+// on, the pictured tables and their headings are checked against a full
+// repaint; a failed check writes the two pictures into FOLDER (a Windows
+// path, e.g. Z:\tmp) when one is given.
 //
 // The run itself happens in a worker process of the same program, so that a
 // crash or a hang leaves the supervisor to shrink it.
 #include "actions.h"
 #include "calls.h"
 #include "checks.h"
+#include "controls.h"
 #include "import_hook.h"
+#include "pictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +39,9 @@ struct Options {
     bool quiet = false;
     bool trace = false;  // prints the tables' state after every step
     int heapEvery = 512; // steps between two checks of the process heap
+    int pictureEvery = 16;
+    int pictureFrom = INT_MAX;  // checks after every step from this one on
+    std::string pictures;  // where a failed picture check writes its pictures
     std::string only;  // steps to run instead of 0..steps-1
     std::string skip;  // actions left out, "--skip drag"
     std::string result;
@@ -154,11 +165,22 @@ void TraceTables()
         RECT outer, client;
         GetWindowRect(window, &outer);
         GetClientRect(window, &client);
+        MapWindowPoints(nullptr, g_world.host, reinterpret_cast<POINT*>(&outer), 2);
         std::printf("    slot %d %p: rows %d top %d current %d visible %d height %d max %d | columns %d left %d "
-                    "current %d | window %ldx%ld client %ldx%ld\n",
+                    "current %d | window %ldx%ld at %ld,%ld client %ldx%ld%s\n",
                     slot, (void*)window, t->rowCount, t->topRow, t->currentRow, t->visibleRows, t->rowHeight,
                     t->maxTopRow, t->columnCount, t->leftColumn, t->currentColumn, outer.right - outer.left,
-                    outer.bottom - outer.top, client.right, client.bottom);
+                    outer.bottom - outer.top, outer.left, outer.top, client.right, client.bottom,
+                    g_world.slots[slot].pictured ? " pictured" : "");
+    }
+    for (HWND strip : g_controls.strips) {
+        RECT outer;
+        GetWindowRect(strip, &outer);
+        MapWindowPoints(nullptr, g_world.host, reinterpret_cast<POINT*>(&outer), 2);
+        TableState* table = StripTable(strip);
+        std::printf("    strip %p: window %ldx%ld at %ld,%ld%s, linked to slot %d\n", (void*)strip,
+                    outer.right - outer.left, outer.bottom - outer.top, outer.left, outer.top,
+                    IsWindowVisible(strip) ? "" : " hidden", table ? SlotOf(table->window) : -1);
     }
 }
 
@@ -176,6 +198,9 @@ void RunStep(int step)
         TraceTables();
     }
     CheckTables();
+    NoteOverlaps();
+    if ((g_pictureEvery > 0 && step % g_pictureEvery == g_pictureEvery - 1) || step >= g_pictureFrom)
+        CheckPictures();
 }
 
 int Work(const Options& options)
@@ -185,6 +210,11 @@ int Work(const Options& options)
     g_run.resultPath = options.result.empty() ? nullptr : options.result.c_str();
     g_hangSeconds = options.hangSeconds;
     g_trace = options.trace;
+    if (g_trace)
+        g_failureJournalLines = 4096;
+    g_pictureEvery = options.pictureEvery;
+    g_pictureFrom = options.pictureFrom;
+    g_picturesFolder = options.pictures.empty() ? nullptr : options.pictures.c_str();
     SetUnhandledExceptionFilter(OnCrash);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &g_mainThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
@@ -223,8 +253,16 @@ int Work(const Options& options)
         char prefix[48];
         std::snprintf(prefix, sizeof prefix, "storm: seed %llu: ", (unsigned long long)options.seed);
         PrintCallCounts(prefix);
-        std::printf("storm: seed %llu: %d steps in %.1f s: no crash, no hang, every invariant held\n",
-                    (unsigned long long)options.seed, count, double(GetTickCount() - start) / 1000.0);
+        // The processor time says more than the clock on a machine that runs other work too.
+        FILETIME created, ended, kernel, user;
+        GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+        auto seconds = [](const FILETIME& time) {
+            return double((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 1e7;
+        };
+        std::printf("storm: seed %llu: %d steps in %.1f s (%.1f s of processor time): no crash, no hang, every "
+                    "invariant held\n",
+                    (unsigned long long)options.seed, count, double(GetTickCount() - start) / 1000.0,
+                    seconds(kernel) + seconds(user));
     }
     std::fflush(stdout);
     // Tables and the parent go with the process; nothing more runs in them.
@@ -237,13 +275,24 @@ int RunWorker(const Options& options, const std::string& only, bool silent)
 {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
-    char arguments[512];
-    std::snprintf(arguments, sizeof arguments,
-                  "\"%s\" --worker --seed %llu --steps %d --hang %d --heap-every %d --result \"%s\"%s%s%s%s%s", path,
-                  (unsigned long long)options.seed, options.steps, options.hangSeconds, options.heapEvery,
-                  options.result.c_str(), silent ? " --quiet" : options.trace ? " --trace" : "",
-                  options.skip.empty() ? "" : " --skip ", options.skip.c_str(), only.empty() ? "" : " --only ",
-                  only.c_str());
+    char fixed[512];
+    std::snprintf(fixed, sizeof fixed,
+                  "\"%s\" --worker --seed %llu --steps %d --hang %d --heap-every %d --picture-every %d "
+                  "--picture-from %d --result \"%s\"",
+                  path, (unsigned long long)options.seed, options.steps, options.hangSeconds, options.heapEvery,
+                  options.pictureEvery, options.pictureFrom, options.result.c_str());
+    std::string arguments = fixed;
+    if (silent)
+        arguments += " --quiet";
+    else if (options.trace)
+        arguments += " --trace";
+    if (!options.skip.empty())
+        arguments += " --skip " + options.skip;
+    // Only the last replay, which is shown, writes the pictures of its failure.
+    if (!silent && !options.pictures.empty())
+        arguments += " --pictures \"" + options.pictures + "\"";
+    if (!only.empty())
+        arguments += " --only " + only;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE nothing = INVALID_HANDLE_VALUE;
@@ -255,7 +304,7 @@ int RunWorker(const Options& options, const std::string& only, bool silent)
         startup.hStdOutput = startup.hStdError = nothing;
     }
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(nullptr, arguments, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessA(nullptr, &arguments[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         std::printf("storm: cannot start a worker (%lu)\n", GetLastError());
         std::exit(1);
     }
@@ -409,11 +458,18 @@ int main(int argc, char** argv)
             options.skip = argv[++i];
         else if (argument == "--trace")
             options.trace = true;
+        else if (argument == "--picture-every" && more)
+            options.pictureEvery = std::max(0, std::atoi(argv[++i]));
+        else if (argument == "--picture-from" && more)
+            options.pictureFrom = std::max(0, std::atoi(argv[++i]));
+        else if (argument == "--pictures" && more)
+            options.pictures = argv[++i];
         else if (argument == "--no-shrink")
             options.shrink = false;
         else {
             std::printf("usage: tq3220_storm [--seed S] [--steps N] [--only 3,17,42 | --only @file] [--hang SECONDS] "
-                        "[--no-shrink] [--trace] [--skip ACTION] [--heap-every N]\n");
+                        "[--no-shrink] [--trace] [--skip ACTION] [--heap-every N] [--picture-every N] "
+                        "[--picture-from STEP] [--pictures FOLDER]\n");
             return 2;
         }
     }

@@ -5,6 +5,7 @@
 #include "calls.h"
 #include "checks.h"
 #include "controls.h"
+#include "pictures.h"
 #include "readers.h"
 
 #include <algorithm>
@@ -43,7 +44,9 @@ void AnswerText(Random& random, CellRecord& r)
         FillText(random, r.text, size);
 }
 
-void AnswerCell(Random& random, CellRecord& r)
+// Colours, alignment, frames and check boxes, a bitmap, or the cell drawn by
+// the parent itself.
+void AnswerLook(Random& random, CellRecord& r)
 {
     if (random.Percent(20))
         r.textColor = random.Next() & 0xFFFFFF;
@@ -65,10 +68,92 @@ void AnswerCell(Random& random, CellRecord& r)
         r.ownerDrawn = 1;
         FillRect(r.hdc, &r.rect, HBRUSH(GetStockObject(random.Percent(50) ? GRAY_BRUSH : LTGRAY_BRUSH)));
     }
+}
+
+void AnswerCell(Random& random, CellRecord& r)
+{
+    AnswerLook(random, r);
     if (random.Percent(5)) {
         LONG* edges[] = {&r.rect.left, &r.rect.top, &r.rect.right, &r.rect.bottom};
         LONG* edge = random.Pick(edges);
         *edge = random.Percent(90) ? *edge + random.Between(-60, 60) : random.Between(-100000, 100000);
+    }
+}
+
+enum class Asker { Table, ColumnHeading, RowHeading };
+
+// A pictured table's cells and captions depend on nothing but the cell, who
+// asks and the generation of the data, so a full repaint draws what any
+// earlier paint drew. The parent moves no rectangle: a cell painted alone
+// would then lie elsewhere than in a paint of its row.
+void AnswerPicturedCell(Asker asker, CellRecord& r)
+{
+    // A row heading leaves the column as the last request left it.
+    if (asker == Asker::RowHeading)
+        r.column = 0;
+    uint64_t cell = (uint64_t(uint32_t(r.row)) << 32) | uint32_t(r.column);
+    Random random(g_run.seed ^ (uint64_t(g_world.generation) << 40), cell ^ (uint64_t(asker) << 62));
+    if (!AnswerEdgeLengthText(random, r)) {
+        r.text = r.textBuffer;
+        switch (random.Below(5)) {
+        case 0: FillText(random, r.text, int(sizeof r.textBuffer)); break;
+        case 1: {
+            TextBuffer& buffer = g_world.buffers[random.Below(int(g_world.buffers.size()))];
+            FillText(random, buffer.text, buffer.size);
+            r.text = buffer.text;
+            break;
+        }
+        default: wsprintfA(r.text, "%d:R%dC%d", g_world.generation, r.row, r.column); break;
+        }
+    }
+    // The table reads the text once the parent returns, and an answer given
+    // inside this one (the parent acting on a table meanwhile) must not have
+    // overwritten it: each depth keeps its text apart.
+    static char texts[MaxDepth + 1][4096];
+    if (r.text != r.textBuffer) {
+        char* own = texts[std::min(g_run.depth, MaxDepth)];
+        lstrcpynA(own, r.text, int(sizeof texts[0]));
+        r.text = own;
+    }
+    AnswerLook(random, r);
+}
+
+Asker AskerOf(HWND from, int slot)
+{
+    if (from == g_world.slots[slot].window)
+        return Asker::Table;
+    return GetWindowLongA(from, GWL_STYLE) & TBS_ROWHEADING ? Asker::RowHeading : Asker::ColumnHeading;
+}
+
+// The answer to a cell request: from the generation for a pictured table,
+// random otherwise.
+void AnswerCellRequest(Random& random, HWND from, int slot, CellRecord& r)
+{
+    if (g_world.slots[slot].pictured) {
+        AnswerPicturedCell(AskerOf(from, slot), r);
+        return;
+    }
+    if (!AnswerEdgeLengthText(random, r))
+        AnswerText(random, r);
+    AnswerCell(random, r);
+}
+
+// A move past the end or the start: the parent adds rows beyond the end, or
+// empties the table or loads a few rows anew, as a parent whose data is gone
+// does.
+void AnswerOvershoot(Random& random, HWND table, int code)
+{
+    if (code == TBN_PASTEND && random.Percent(30)) {
+        int rows = random.Percent(90) ? random.Between(1, 5) : random.Edgy();
+        Send(table, TBM_ADDROWS, 0, rows);
+        // Rows taken away by TBM_ADDROWS are not painted away: that is the parent's to do.
+        if (rows < 0)
+            RefreshTable(table);
+    } else if (random.Percent(5)) {
+        int rows = random.Percent(60) ? 0 : random.Between(1, 5);
+        Send(table, TBM_SETROWCOUNT, 0, rows);
+        if (rows == 0)
+            NoteEmptiedInReport(table);
     }
 }
 
@@ -101,23 +186,23 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
     Random& random = *g_random;
     switch (code) {
     case TBN_GETCELL:
-        if (!AnswerEdgeLengthText(random, r))
-            AnswerText(random, r);
-        AnswerCell(random, r);
+        AnswerCellRequest(random, from, slot, r);
         // The cache started or emptied while it waits for this answer.
         if (random.Below(100) == 0 && g_run.depth < MaxDepth)
             Cache(random, slot);
         break;
     case TBN_PASTEND:
-        if (random.Percent(30))
-            Send(from, TBM_ADDROWS, 0, random.Percent(90) ? random.Between(1, 5) : random.Edgy());
-        break;
+    case TBN_PASTSTART: AnswerOvershoot(random, from, code); break;
     case TBN_BEGINRESIZE:
     case TBN_RESIZING: AnswerResize(random, code, r); break;
     case TBN_EDITKEY:
     case TBN_EDITCHANGE:
     case TBN_EDITEND:
     case TBN_EDITSTART:
+        // The table leaves the ended edit's picture over the cell until the
+        // parent, which takes the text, redraws it.
+        if (code == TBN_EDITEND && g_world.slots[slot].pictured && from == g_world.slots[slot].window)
+            Send(from, TBM_REDRAWROW, 0, r.row);
         if (SlotOf(from) == slot)
             AnswerEditReport(random, from, slot, code, r);
         if (!g_world.slots[slot].window)
@@ -181,11 +266,23 @@ LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         NotificationWatch watch = WatchNotification(from, slot, code, r);
         if (!g_world.passive) {
+            int generation = g_world.generation;
+            bool pictured = code == TBN_GETCELL && g_world.slots[slot].pictured;
+            const CellRecord asked = pictured ? r : CellRecord{};
             Answer(from, slot, code, r);
+            // The data changed while the parent acted inside its answer: it
+            // answers the request anew, from the data as they are when it returns.
+            if (pictured && g_world.generation != generation && g_world.slots[slot].pictured) {
+                r = asked;
+                AnswerPicturedCell(AskerOf(from, slot), r);
+            }
             if (code == TBN_GETCELL)
                 NoteCellAnswer(from, r);
         } else if (code == TBN_GETCELL) {
-            AnswerText(*g_random, r);
+            if (g_world.slots[slot].pictured)
+                AnswerPicturedCell(AskerOf(from, slot), r);
+            else
+                AnswerText(*g_random, r);
         }
         WatchAnswered(watch, r);
         return 0;

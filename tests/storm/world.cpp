@@ -117,12 +117,18 @@ void CreateTableIn(int slot, Random& random)
                                                                                 : random.Between(600, 900);
     int height = random.Percent(10) ? random.Between(0, 20) : random.Percent(80) ? random.Between(20, 350)
                                                                                  : random.Between(350, 700);
+    bool pictured = random.Percent(50);
+    if (pictured) {
+        POINT place = ClearPlace(random, nullptr, {x, y}, {width, height}, {0, 0, 600, 500});
+        x = place.x;
+        y = place.y;
+    }
     HWND table = CreateWindowExA(exStyle, TQ3220_CLASS, "", style, x, y, width, height, g_world.host,
                                  HMENU(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
     Journal('+', table, WM_CREATE, WPARAM(style), LPARAM(id));
     if (!table)
         Fail(InvariantBroken, "a table could not be created (style 0x%lX, %d x %d)", style, width, height);
-    g_world.slots[slot] = {table, style, id, g_world.host};
+    g_world.slots[slot] = {table, style, id, g_world.host, pictured};
     ++g_world.counts.tablesCreated;
 
     if (random.Percent(70))
@@ -161,6 +167,29 @@ void DestroyTableIn(int slot)
     g_world.destroyed.push_back(table);
     if (g_world.destroyed.size() > 4096)
         g_world.destroyed.erase(g_world.destroyed.begin(), g_world.destroyed.begin() + 2048);
+}
+
+bool OverlapsHostWindow(HWND except, const RECT& place)
+{
+    for (HWND other = GetWindow(g_world.host, GW_CHILD); other; other = GetWindow(other, GW_HWNDNEXT)) {
+        RECT theirs, common;
+        if (other == except || !IsWindowVisible(other) || !GetWindowRect(other, &theirs))
+            continue;
+        MapWindowPoints(nullptr, g_world.host, reinterpret_cast<POINT*>(&theirs), 2);
+        if (IntersectRect(&common, &place, &theirs))
+            return true;
+    }
+    return false;
+}
+
+POINT ClearPlace(Random& random, HWND except, POINT place, SIZE size, const RECT& range)
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        if (!OverlapsHostWindow(except, {place.x, place.y, place.x + size.cx, place.y + size.cy}))
+            break;
+        place = {random.Between(range.left, range.right), random.Between(range.top, range.bottom)};
+    }
+    return place;
 }
 
 int SlotOf(HWND window)

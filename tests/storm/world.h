@@ -17,6 +17,7 @@ struct Slot {
     DWORD style;
     int id;
     HWND notifyWindow;  // as last set, so the checks know whom to expect
+    bool pictured;      // the parent answers its cells from the data's generation alone (pictures.h)
 };
 
 struct TextBuffer {
@@ -38,6 +39,7 @@ struct World {
     int passive;                  // the parent only answers, e.g. while the checks read state
     unsigned notificationsThisStep;
     int dragging;                 // a TB_DragStart loop runs
+    int generation;               // what the pictured tables' cells say; bumped when the data changes
     struct {
         long long notifications;
         int tablesCreated;
@@ -56,6 +58,13 @@ int RandomRowCount(Random& random);  // 0 to 10^7, now and then near 2^31 - 1
 void CreateTableIn(int slot, Random& random);
 void DestroyTableIn(int slot);
 int SlotOf(HWND window);  // -1 for windows that are no table of the storm
+
+// Whether a visible window of the host other than `except` lies over the
+// place (in the host's client coordinates).
+bool OverlapsHostWindow(HWND except, const RECT& place);
+// Pictured tables go where no other window lies, when a few random tries in
+// the range find such a place; the given place otherwise.
+POINT ClearPlace(Random& random, HWND except, POINT place, SIZE size, const RECT& range);
 bool WasDestroyed(HWND window);
 
 // Messages to windows go through these, which keep the journal.
