@@ -20,7 +20,8 @@ constexpr COLORREF StripBack = RGB(90, 200, 210);
 constexpr int BitmapColumn = 1;
 
 // The parent: answers every cell with a text, frames column 0 and puts a
-// bitmap of its own into column 1, so every drawing path of a paint runs. It
+// bitmap of its own into column 1, so every drawing path of a paint runs; a
+// Unicode table's cells in the wide record, with a Greek letter. It
 // destroys the window named in `destroyAtCell` when that asks for a cell.
 struct LeakParent {
     HWND window = nullptr;
@@ -36,15 +37,28 @@ struct LeakParent {
                 DestroyWindow(HWND(lParam));
                 return 0;
             }
-            auto* record = reinterpret_cast<CellRecord*>(SendMessageA(HWND(lParam), TBM_GETCELLRECORD, 0, 0));
-            wsprintfA(record->text, "R%dC%d", record->row, record->column);
-            if (record->column == 0)
-                record->flags = TBF_RAISED;
-            if (record->column == BitmapColumn && active)
-                record->bitmap = active->bitmap;
+            void* record = reinterpret_cast<void*>(SendMessageA(HWND(lParam), TBM_GETCELLRECORD, 0, 0));
+            if (SendMessageA(HWND(lParam), TBM_GETUNICODEFORMAT, 0, 0)) {
+                auto* wide = static_cast<CellRecordW*>(record);
+                wsprintfW(wide->text, L"R%dC%d\u03a9", wide->row, wide->column);
+                Decorate(*wide);
+            } else {
+                auto* narrow = static_cast<CellRecord*>(record);
+                wsprintfA(narrow->text, "R%dC%d", narrow->row, narrow->column);
+                Decorate(*narrow);
+            }
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    template <typename Record>
+    static void Decorate(Record& record)
+    {
+        if (record.column == 0)
+            record.flags = TBF_RAISED;
+        if (record.column == BitmapColumn && active)
+            record.bitmap = active->bitmap;
     }
 
     LeakParent()
@@ -125,7 +139,9 @@ protected:
     {
         // Scroll bars only now and then: the window system redraws them at
         // each change of range, which makes up most of a life's time.
-        HWND table = Make(number % 10 ? 0 : WS_VSCROLL | WS_HSCROLL, {60, 30, 460, 230}, 1);
+        // Every fourth table is Unicode.
+        DWORD format = number % 4 == 1 ? TBS_UNICODE : 0;
+        HWND table = Make(format | (number % 10 ? 0 : WS_VSCROLL | WS_HSCROLL), {60, 30, 460, 230}, 1);
         HWND columns = Make(TBS_HEADING | (number % 2 ? TBS_3D : 0), {60, 0, 460, 24}, 2);
         HWND rows = Make(TBS_HEADING | TBS_ROWHEADING | (number % 3 ? 0 : TBS_3D), {0, 30, 50, 230}, 3);
         ASSERT_TRUE(table && columns && rows) << "cycle " << number;
