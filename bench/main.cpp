@@ -4,7 +4,7 @@
 //   tq3220_bench [--quick] [--csv FILE] [--only MEASURE] [--runs N] [--costs]
 //
 // --only runs one measure (as named in the printed table, or "best fit",
-// "cache" or "columns"), --runs sets the number of repetitions: for
+// "cache", "unicode" or "columns"), --runs sets the number of repetitions: for
 // profiling one thing at a time. --costs first prints what single
 // window-system calls cost here. The run ends with the speed goals and
 // whether it met them.
@@ -295,6 +295,38 @@ void MeasureCache(HWND frame, const std::vector<Measure>& all, int runs)
     }
 }
 
+// A Unicode table against the ANSI one, their parents answering the same
+// texts: full repaints and one-row scroll steps, the two run one after the
+// other; both must show the same picture.
+void MeasureUnicode(HWND frame, const std::vector<Measure>& measures, int runs)
+{
+    Variant* unicode = CreateUnicodeTable(frame);
+    variants.push_back(unicode);
+    const std::vector<Variant*> compared = {variants[0], unicode};
+    std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(compared.size()));
+    for (int run = 0; run < runs; ++run)
+        for (size_t m = 0; m < measures.size(); ++m) {
+            std::string name = std::string("unicode: ") + measures[m].name;
+            Picture pictures[2];
+            for (size_t v = 0; v < compared.size(); ++v)
+                Record(results[m][v], name.c_str(), compared[v]->Name(),
+                       Run(*compared[v], measures[m], &pictures[v]));
+            if (run == 0 && !SamePicture(pictures[0], pictures[1]))
+                Fail(*unicode, measures[m], "the picture differs from the ANSI table's");
+        }
+    printf("\na Unicode table against the ANSI one, the same texts:\n"
+           "ms per step, median [min..max], answers per step\n");
+    for (size_t m = 0; m < measures.size(); ++m) {
+        double ratio = PairedRatio(results[m][1], results[m][0]);
+        printf("  %-16s", measures[m].name);
+        PrintPair("ansi", Summarise(results[m][0]));
+        PrintPair("unicode", Summarise(results[m][1]));
+        printf(" %.2fx\n", ratio);
+        goals.push_back({std::string("Unicode table, ") + measures[m].name + ", against the ANSI table", ratio, 1.05,
+                         "x"});
+    }
+}
+
 void ReportColumns(HWND frame, int runs)
 {
     ColumnFigures figures = MeasureColumns(frame, runs);
@@ -372,7 +404,7 @@ int main(int argc, char** argv)
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
                        measures.end());
-        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0 &&
+        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0 && strcmp(only, "unicode") != 0 &&
             strcmp(only, "columns") != 0) {
             fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
             return 2;
@@ -433,11 +465,12 @@ int main(int argc, char** argv)
         if (fit.mismatch)
             failures.push_back("best fit: the widths set are not those of the widest texts");
     }
-    if (!only || strcmp(only, "cache") == 0) {
-        std::vector<Measure> all = {{"full repaint", repaints, 0, 0, &Variant::Repaint, 0},
-                                    {"line down", steps, 0, 0, &Variant::LineDown, 0}};
-        MeasureCache(frame, all, runs);
-    }
+    const std::vector<Measure> repaintAndScroll = {{"full repaint", repaints, 0, 0, &Variant::Repaint, 0},
+                                                   {"line down", steps, 0, 0, &Variant::LineDown, 0}};
+    if (!only || strcmp(only, "cache") == 0)
+        MeasureCache(frame, repaintAndScroll, runs);
+    if (!only || strcmp(only, "unicode") == 0)
+        MeasureUnicode(frame, repaintAndScroll, runs);
     if (!only || strcmp(only, "columns") == 0)
         ReportColumns(frame, runs);
     PrintGoals();

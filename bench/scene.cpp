@@ -5,6 +5,11 @@ int CellText(int row, int column, char* buffer)
     return wsprintfA(buffer, "Row %d, %d", row, column);
 }
 
+int CellTextW(int row, int column, WCHAR* buffer)
+{
+    return wsprintfW(buffer, L"Row %d, %d", row, column);
+}
+
 static Look look;
 
 const Look& SceneLook()

@@ -15,6 +15,8 @@ constexpr int ThumbPositions = 100;
 
 // The text of a cell, the same for every variant; gives its length.
 int CellText(int row, int column, char* buffer);
+// The same text for a Unicode table.
+int CellTextW(int row, int column, WCHAR* buffer);
 
 // The one font, the line pen and the colours every variant uses.
 struct Look {

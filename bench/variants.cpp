@@ -13,6 +13,7 @@ constexpr int ListViewId = 2;
 constexpr int BestFitId = 3;
 constexpr int SlowTableId = 4;  // and 5
 constexpr int CachedTableId = 6;
+constexpr int UnicodeTableId = 7;
 constexpr double SlowAnswerMs = 0.020;
 
 void Variant::Repaint()
@@ -62,10 +63,16 @@ class TableVariant : public Variant {
 public:
     // A slow parent takes SlowAnswerMs for every cell it must answer itself,
     // and none for one the cache has pre-filled; only those count as requests.
-    TableVariant(HWND frame, int id, const char* name, bool slow) : id_(id), name_(name), slow_(slow)
+    // A Unicode table's parent answers the same texts in the wide record.
+    TableVariant(HWND frame, int id, const char* name, bool slow, DWORD format = 0)
+        : id_(id), name_(name), slow_(slow)
     {
-        window_ = CreateChild(TQ3220_CLASS, WS_VSCROLL, frame, id);
-        record_ = reinterpret_cast<CellRecord*>(SendMessageA(window_, TBM_GETCELLRECORD, 0, 0));
+        window_ = CreateChild(TQ3220_CLASS, WS_VSCROLL | format, frame, id);
+        void* record = reinterpret_cast<void*>(SendMessageA(window_, TBM_GETCELLRECORD, 0, 0));
+        if (format & TBS_UNICODE)
+            wide_ = static_cast<CellRecordW*>(record);
+        else
+            record_ = static_cast<CellRecord*>(record);
         const Look& look = SceneLook();
         SendMessageA(window_, WM_SETFONT, WPARAM(look.font), 0);
         SendMessageA(window_, TBM_SETROWHEIGHT, RowHeight, 0);
@@ -94,11 +101,15 @@ public:
         ++requests;
         if (slow_)
             SpendSlowAnswer();
-        CellText(record_->row, record_->column, record_->text);
+        if (wide_)
+            CellTextW(wide_->row, wide_->column, wide_->text);
+        else
+            CellText(record_->row, record_->column, record_->text);
     }
 
 private:
     CellRecord* record_ = nullptr;
+    CellRecordW* wide_ = nullptr;
     int id_;
     const char* name_;
     bool slow_;
@@ -187,6 +198,12 @@ Variant* CreateSlowParentTable(HWND frame, bool cached)
     tables.push_back(new TableVariant(frame, id, cached ? "cache on" : "cache off", true));
     if (cached && TB_StartCache(tables.back()->Window(), 31) != 1)
         printf("note: the cache did not start\n");
+    return tables.back();
+}
+
+Variant* CreateUnicodeTable(HWND frame)
+{
+    tables.push_back(new TableVariant(frame, UnicodeTableId, "unicode", false, TBS_UNICODE));
     return tables.back();
 }
 

@@ -40,6 +40,8 @@ Variant* CreateFloorVariant(HWND frame, bool slow = false);
 Variant* CreateSlowParentTable(HWND frame, bool cached);
 // The table with the cell cache on and a parent that answers at once.
 Variant* CreateCachedTable(HWND frame);
+// A Unicode table whose parent answers the same texts in the wide record.
+Variant* CreateUnicodeTable(HWND frame);
 
 // Busy for as long as the slow parent takes to answer a cell.
 void SpendSlowAnswer();
