@@ -20,7 +20,7 @@ static CacheFields FieldsOf(const CellRecord& record)
             reinterpret_cast<uintptr_t>(record.bitmap)};
 }
 
-static void ServeHit(CellRecord& record, const CacheHit& hit)
+static void ServeHit(CellRecord& record, const CacheHit<char>& hit)
 {
     // A highlighted cell keeps the highlight colours its sender set.
     if (record.param1 == 0) {
@@ -44,7 +44,7 @@ bool CacheGetCell(CellRecord& record, TableState* table)
     const int row = record.row;
     int slot = FindCacheSlot(ViewOf(table), column, row);
     if (slot >= 0) {
-        ServeHit(record, ReadCacheEntry(ViewOf(table), slot));
+        ServeHit(record, ReadCacheEntry<char>(ViewOf(table), slot));
         record.param2 = 1;
         return DeliverNotification(table, TBN_GETCELL);
     }
