@@ -35,7 +35,7 @@ size_t AnsweredLength(const CellRecord& record)
 // TBC_STOPPED (by the progress function) when the text is complete; 0 when
 // the parent destroyed the table or removed cells of the range; else the
 // failure.
-int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, CopiedText& text)
+int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, CopiedText<char>& text)
 {
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
         if (!text.StartRow())
@@ -72,7 +72,7 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
 // say) finds it there.
 int CopyRange(TableState* table, const CellRange& range, BestFitProgressProc progress)
 {
-    CopiedText text(TBC_MAXTEXT - 1);
+    CopiedText<char> text(TBC_MAXTEXT);
     char* parentText = g_cellRecord.text;
     int result = CollectCells(table, range, progress, text);
     g_cellRecord.text = parentText;
