@@ -452,6 +452,11 @@ TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF 
  * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
  * 1 on, 0 no memory (or not a table), -1 already on. Cached texts longer than
  * 255 characters come back empty. TB_RefreshCache empties it; always 1.
+ * A Unicode table's cache stores the texts of CellRecordW exactly, as UTF-16
+ * code units (15 cells of up to 11 units per kilobyte, 7 on x64), and
+ * pre-fills the wide record; its limit of 255 counts code units, and a text is
+ * served whole or empty, never with a surrogate pair split. The block's
+ * layout for both forms is in the reference.
  */
 TQ3220_API int WINAPI TB_StartCache(HWND table, int kilobytes);
 TQ3220_API int WINAPI TB_RefreshCache(HWND table);
