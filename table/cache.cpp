@@ -99,11 +99,16 @@ extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
     return 1;
 }
 
-extern "C" int WINAPI TB_RefreshCache(HWND window)
+void EmptyCache(TableState* table)
 {
     // New entries go on at cacheNext; the data blocks keep their bytes.
-    TableState* table = TableOfWindow(window);
-    if (table && table->cacheOn)
+    if (table->cacheOn)
         FreeAllSlots(ViewOf(table));
+}
+
+extern "C" int WINAPI TB_RefreshCache(HWND window)
+{
+    if (TableState* table = TableOfWindow(window))
+        EmptyCache(table);
     return 1;
 }

@@ -363,4 +363,49 @@ TEST_F(UnicodeCacheTest, ServesTheWideTextsExactlyAndPaintsAsWithoutIt)
     EXPECT_TRUE(Pixels(cached) == Pixels(plain)) << "the cached table paints otherwise";
 }
 
+// The cache holds each text in the form it was answered in: a table that
+// changes its format, either way, asks for every cell again and then serves
+// the texts of the new form.
+TEST_F(UnicodeCacheTest, ChangingTheFormatEitherWayEmptiesTheCache)
+{
+    struct Request {
+        int row, column, fromCache;
+        std::wstring text;
+    };
+    std::vector<Request> requests;
+    auto ansiText = [](int row, int column) { return L"R" + std::to_wstring(row) + L"C" + std::to_wstring(column); };
+    host->answerCell = [&](CellRecord& record) {
+        std::string text = record.text;
+        requests.push_back({record.row, record.column, int(record.param2), std::wstring(text.begin(), text.end())});
+        if (record.param2 != 1)
+            wsprintfA(record.text, "R%dC%d", record.row, record.column);
+    };
+    host->answerCellW = [&](CellRecordW& record) {
+        requests.push_back({record.row, record.column, int(record.param2), record.text});
+        if (record.param2 != 1)
+            lstrcpyW(record.text, InternationalCell(record.row, record.column));
+    };
+    HWND table = MakeTable({.rows = 4, .columns = 2, .style = WS_CHILD | WS_VISIBLE | TBS_UNICODE});
+    ASSERT_EQ(TB_StartCache(table, 8), 1);
+    auto repaint = [&] {
+        requests.clear();
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        int fromCache = 0;
+        for (const Request& r : requests)
+            fromCache += r.fromCache;
+        return fromCache;
+    };
+    repaint();
+    for (int unicode : {0, 1}) {
+        ASSERT_GT(repaint(), 0) << "the cache serves cells before the change";
+        Send(table, TBM_SETUNICODEFORMAT, unicode);
+        EXPECT_EQ(repaint(), 0) << "a hit after changing to " << (unicode ? "Unicode" : "ANSI");
+        EXPECT_GT(repaint(), 0);
+        for (const Request& r : requests)
+            if (r.fromCache)
+                EXPECT_TRUE(r.text == (unicode ? InternationalCell(r.row, r.column) : ansiText(r.row, r.column)))
+                    << r.row << "," << r.column << (unicode ? " in Unicode" : " in ANSI");
+    }
+}
+
 }  // namespace
