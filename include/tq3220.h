@@ -455,7 +455,8 @@ TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF 
  * A Unicode table's cache stores the texts of CellRecordW exactly, as UTF-16
  * code units (15 cells of up to 11 units per kilobyte, 7 on x64), and
  * pre-fills the wide record; its limit of 255 counts code units, and a text is
- * served whole or empty, never with a surrogate pair split. The block's
+ * served whole or empty, never with a surrogate pair split. Changing a
+ * table's format (TBM_SETUNICODEFORMAT) empties its cache. The block's
  * layout for both forms is in the reference.
  */
 TQ3220_API int WINAPI TB_StartCache(HWND table, int kilobytes);
