@@ -6,29 +6,40 @@
 #include <windows.h>
 #include <cstring>
 
-bool PlaceTextOnClipboard(HWND owner, const char* text, size_t length)
+template <typename Char>
+static bool PlaceOnClipboard(HWND owner, const Char* text, size_t length, UINT format)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length + 1);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(Char));
     if (!block)
         return false;
-    char* data = static_cast<char*>(GlobalLock(block));
+    Char* data = static_cast<Char*>(GlobalLock(block));
     if (!data || !OpenClipboard(owner)) {
         if (data)
             GlobalUnlock(block);
         GlobalFree(block);
         return false;
     }
-    memcpy(data, text, length);
-    data[length] = '\0';
+    memcpy(data, text, length * sizeof(Char));
+    data[length] = Char();
     GlobalUnlock(block);
     // Emptying makes the text the clipboard's only contents, and lets this
     // window place it even when another one owned the clipboard.
     EmptyClipboard();
-    bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+    bool placed = SetClipboardData(format, block) != nullptr;
     if (!placed)
         GlobalFree(block);
     CloseClipboard();
     return placed;
+}
+
+bool PlaceTextOnClipboard(HWND owner, const char* text, size_t length)
+{
+    return PlaceOnClipboard(owner, text, length, CF_TEXT);
+}
+
+bool PlaceTextOnClipboard(HWND owner, const WCHAR* text, size_t length)
+{
+    return PlaceOnClipboard(owner, text, length, CF_UNICODETEXT);
 }
 
 void PutTextOnClipboard(const char* text)

@@ -1,4 +1,5 @@
 #include "options.h"
+#include "cache.h"
 #include "lifecycle.h"
 #include "scrollbars.h"
 
@@ -109,7 +110,9 @@ LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode)
     int& format = PrivateOf<TablePrivate>(table).unicode;
     int previous = format;
     format = NonzeroFlag(unicode);
-    if (format != previous)
+    if (format != previous) {
+        EmptyCache(table);
         RedrawTableAndHeadings(table);
+    }
     return previous;
 }
