@@ -55,18 +55,20 @@ private:
     std::size_t position_ = 0;
 };
 
-// A heap block of exactly `size` bytes, so that the address sanitizer reports
-// any access past it.
-inline std::unique_ptr<char[]> ExactBlock(std::size_t size)
+// A heap block of exactly `size` characters, so that the address sanitizer
+// reports any access past it.
+template <typename Char = char>
+std::unique_ptr<Char[]> ExactBlock(std::size_t size)
 {
-    return std::unique_ptr<char[]>(new char[size]);
+    return std::unique_ptr<Char[]>(new Char[size]);
 }
 
 // A copy of `text` with its zero in a block of exactly that size.
-inline std::unique_ptr<char[]> ExactString(const std::string& text)
+template <typename Char>
+std::unique_ptr<Char[]> ExactString(const std::basic_string<Char>& text)
 {
-    auto block = ExactBlock(text.size() + 1);
-    std::memcpy(block.get(), text.c_str(), text.size() + 1);
+    auto block = ExactBlock<Char>(text.size() + 1);
+    std::memcpy(block.get(), text.c_str(), (text.size() + 1) * sizeof(Char));
     return block;
 }
 
