@@ -26,6 +26,9 @@
 /* Window classes */
 #define TQ3220_CLASS      "VORTQ3220"
 #define TQ3220_EDIT_CLASS "VOR_Edit"
+/* The masked edit's wide form: a Unicode window class whose messages carry
+ * UTF-16 strings (WM_SETTEXT, WM_GETTEXT and the TEM_ texts). */
+#define TQ3220_EDIT_CLASSW L"VOR_EditW"
 
 /* Styles of a VORTQ3220 window (low word) */
 #define TBS_HEADING     0x0010  /* a heading strip, not a table */
