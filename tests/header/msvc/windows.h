@@ -13,6 +13,11 @@ typedef unsigned int WPARAM;
 typedef long LPARAM;
 typedef long LRESULT;
 typedef int INT_PTR;
+#ifdef __cplusplus
+typedef wchar_t WCHAR;
+#else
+typedef unsigned short WCHAR;
+#endif
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HDC__* HDC;
