@@ -101,6 +101,11 @@
 #define TBM_SETEDITTEXT        (WM_USER + 202)
 #define TBM_SETCOPYMODE        (WM_USER + 203)  /* w = 1: Ctrl+C and Ctrl+Insert copy (below) */
 #define TBM_GETCOPYMODE        (WM_USER + 204)
+/* TBM_GETEDITTEXT and TBM_SETEDITTEXT with UTF-16 texts (w = buffer size in
+ * UTF-16 units); the table's own edit of a Unicode table, VOR_EditW, answers
+ * the units copied. */
+#define TBM_GETEDITTEXTW       (WM_USER + 206)
+#define TBM_SETEDITTEXTW       (WM_USER + 207)
 
 /* A table is ANSI unless made Unicode, by the style TBS_UNICODE or by
  * TBM_SETUNICODEFORMAT with w nonzero (w = 0 makes it ANSI again), which
@@ -505,6 +510,20 @@ TQ3220_API int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD
 
 /* TB_SetEditClassEx with the style WS_CHILD | TES_WANTRETURN | TES_WANTTAB. */
 TQ3220_API int WINAPI TB_SetEditClass(HWND table, const char* className);
+
+/* The wide forms, for texts beyond the ANSI code page. A Unicode table edits
+ * with VOR_EditW: a mask position holds one character (a surrogate pair is
+ * one), the classes follow the Unicode character categories, and
+ * TBN_EDITEND hands the text over in CellRecordW. The first character is a
+ * code point (one beyond the BMP is typed as its two halves). Either form
+ * works with either kind of table: texts of the other form are converted by
+ * the ANSI code page, and only an ASCII first character is typed. */
+TQ3220_API int WINAPI TB_StartEditExW(HWND table, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                           int firstCharacter, int column, int row);
+TQ3220_API int WINAPI TB_StartEditW(HWND table, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                         int firstCharacter);
+TQ3220_API int WINAPI TB_SetEditClassExW(HWND table, const WCHAR* className, DWORD style);
+TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
 
 /*
  * Copying cells to the clipboard as text.

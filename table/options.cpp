@@ -1,6 +1,8 @@
 #include "options.h"
 #include "lifecycle.h"
+#include "lookup.h"
 #include "scrollbars.h"
+#include "../edit/incell.h"
 
 LRESULT EnableColumnResize(TableState* table, WPARAM enable)
 {
@@ -106,10 +108,18 @@ LRESULT ReplacePen(HPEN* pen, COLORREF color)
 
 LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode)
 {
-    int& format = PrivateOf<TablePrivate>(table).unicode;
-    int previous = format;
-    format = NonzeroFlag(unicode);
-    if (format != previous)
+    int previous = PrivateOf<TablePrivate>(table).unicode;
+    int format = NonzeroFlag(unicode);
+    if (format == previous)
+        return previous;
+    // A running edit ends in the format it began in; then the table's own
+    // edit takes the new one.
+    TB_EndEdit(table->window);
+    if (TableDead(table))
+        return previous;
+    PrivateOf<TablePrivate>(table).unicode = format;
+    MatchEditToFormat(table);
+    if (!TableDead(table))
         RedrawTableAndHeadings(table);
     return previous;
 }
