@@ -107,6 +107,7 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_SetEditClass", 17},
         {"TB_SetEditClassEx", 100},
         {"TB_CopyCells", 101},
+        {"TB_ExtendTextW", 102},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
