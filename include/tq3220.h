@@ -382,6 +382,11 @@ TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF 
  *   5 DD Month sep Y         6 Month DD sep Y   (5 and 6: a space after DD or
  *   any other: Y alone                          Month and after sep)
  * A month outside 1..12 has an empty name.
+ *
+ * TB_CurrencyToStringW and TB_DateToStringW write the same texts in UTF-16,
+ * the buffer counted in WCHARs: the symbol or separator is copied unit for
+ * unit (surrogate pairs and combining marks stay whole), and every other
+ * character is the ASCII one of the ANSI form.
  */
 /*
  * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
@@ -413,6 +418,9 @@ TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strin
 
 TQ3220_API int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 TQ3220_API int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+TQ3220_API int WINAPI TB_CurrencyToStringW(WCHAR* destination, double value, int group, const WCHAR* symbol);
+TQ3220_API int WINAPI TB_DateToStringW(WCHAR* destination, int day, int month, int year, const WCHAR* separator,
+                                       int format);
 /* In-cell editing. Each returns 0 and does nothing when the window is not a table. */
 
 /* Places the table's edit over a cell and gives it the focus: a running edit
