@@ -50,6 +50,12 @@ Private& PrivateOf(Record* record)
     return reinterpret_cast<Living*>(record)->more;
 }
 
+template <typename Private, typename Record>
+const Private& PrivateOf(const Record* record)
+{
+    return PrivateOf<Private>(const_cast<Record*>(record));
+}
+
 // A movable zero-filled block, locked; null (and nothing held) on failure.
 void* AllocateLocked(SIZE_T bytes, HGLOBAL* handle);
 void FreeLocked(HGLOBAL handle);  // ignores 0

@@ -115,6 +115,18 @@ static LRESULT OnHeadingNcDestroy(HeadingState* heading, RecordLookup& lookup, H
     return 0;
 }
 
+// A heading follows the format of the table it is attached to.
+static bool HeadingIsUnicode(HeadingState* heading)
+{
+    TableState* table = LinkedTable(heading);
+    return table && TableIsUnicode(table);
+}
+
+static LRESULT OnHeadingGetCellRecord(HeadingState* heading)
+{
+    return LRESULT(HeadingIsUnicode(heading) ? PublishedCellRecord(heading->table) : heading->cellRecord);
+}
+
 static LRESULT OnHeadingGetObject(HeadingState* heading, WPARAM wParam, LPARAM lParam)
 {
     if (!answerObject)
@@ -132,7 +144,8 @@ LRESULT CommonHeadingMessage(HeadingState* heading, RecordLookup& lookup, UINT m
     case WM_GETFONT:          return LRESULT(heading->font);
     case WM_USER:             return OnLink(heading, wParam, reinterpret_cast<const HeadingLink*>(lParam));
     case TBM_GETAVECHARWIDTH: return MeasureHeadingFont(heading).tmAveCharWidth;
-    case TBM_GETCELLRECORD:   return LRESULT(heading->cellRecord);
+    case TBM_GETCELLRECORD:   return OnHeadingGetCellRecord(heading);
+    case TBM_GETUNICODEFORMAT: return HeadingIsUnicode(heading);
     case TBM_SETFRAMEWIDTH:   return Store(heading->frameWidth, int(wParam));
     case TBM_SETBKCOLOR:      return Store(heading->backColor, COLORREF(lParam));
     case TBM_SETTEXTCOLOR:    return Store(heading->textColor, COLORREF(lParam));
@@ -159,8 +172,7 @@ bool NotifyFromHeading(HeadingState* heading, int code)
     if (!table)
         return false;
     heading->cellRecord->code = code;
-    WPARAM wParam = MAKEWPARAM(LOWORD(heading->controlId), LOWORD(code));
-    SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(heading->window));
+    SendCommand(table, *heading->cellRecord, code, heading->controlId, heading->window);
     return !RecordDead(heading) && LinkedTable(heading);
 }
 

@@ -31,6 +31,7 @@
 #define TBS_HEADING     0x0010  /* a heading strip, not a table */
 #define TBS_3D          0x0020  /* heading strips: button-face colours and raised cells */
 #define TBS_ROWHEADING  0x0040  /* with TBS_HEADING: a row heading strip */
+#define TBS_UNICODE     0x0080  /* a table that is Unicode from its creation (TBM_SETUNICODEFORMAT) */
 
 /* Table messages */
 #define TBM_SETROWCOUNT        (WM_USER + 110)
@@ -98,6 +99,16 @@
 #define TBM_SETCOPYMODE        (WM_USER + 203)  /* w = 1: Ctrl+C and Ctrl+Insert copy (below) */
 #define TBM_GETCOPYMODE        (WM_USER + 204)
 
+/* A table is ANSI unless made Unicode, by the style TBS_UNICODE or by
+ * TBM_SETUNICODEFORMAT with w nonzero (w = 0 makes it ANSI again), which
+ * answers the format it replaced; TBM_GETUNICODEFORMAT answers the format
+ * now (a heading's: that of its table): 1 Unicode, 0 ANSI. The
+ * notifications of a Unicode table and of its headings come through the wide
+ * record CellRecordW, whose address TBM_GETCELLRECORD then answers. The
+ * values are those of the common controls' format messages. */
+#define TBM_SETUNICODEFORMAT   0x2005
+#define TBM_GETUNICODEFORMAT   0x2006
+
 /* Sent by a drag to the window under the pointer: a table answers whether it
  * accepts drops (TBM_ACCEPTDROPS). */
 #define MSG_DROPQUERY  0x0069
@@ -105,7 +116,7 @@
 /* Sub-codes of the WM_USER query message (in wParam) */
 #define TBQ_LINK           101  /* lParam: HeadingLink* to attach a heading, 0 to detach */
 #define TBQ_GETSTATE       102  /* address of the table's state record */
-#define TBQ_GETCELLRECORD  103  /* address of the CellRecord */
+#define TBQ_GETCELLRECORD  103  /* address of the CellRecord (CellRecordW for a Unicode table) */
 #define TBQ_ISTABLE        104  /* 1 from a table */
 #define TBQ_ACCEPTSDROPS   105  /* the table's drop acceptance flag */
 
@@ -286,6 +297,56 @@ TQ3220_LAYOUT(offsetof(CellRecord, hitX) == 68);
 TQ3220_LAYOUT(offsetof(CellRecord, hitY) == 72);
 TQ3220_LAYOUT(offsetof(CellRecord, textBuffer) == 76);
 TQ3220_LAYOUT(sizeof(CellRecord) == 1104);
+#endif
+
+/*
+ * The wide record of the process, beside the ANSI one: a Unicode table
+ * (TBM_SETUNICODEFORMAT) and its headings notify through it, and
+ * TBM_GETCELLRECORD of such a table answers its address. The fields are those
+ * of CellRecord at the same offsets; text points at UTF-16 text and
+ * textBuffer holds 1027 characters and the terminating zero.
+ */
+typedef struct CellRecordW {
+    int code;
+    INT_PTR param1;
+    INT_PTR param2;
+    int column;
+    int row;
+    COLORREF textColor;
+    COLORREF backColor;
+    int alignment;
+    WCHAR* text;
+    int flags;
+    HBITMAP bitmap;
+    int ownerDrawn;
+    HDC hdc;
+    RECT rect;
+    int hitX;
+    int hitY;
+    WCHAR textBuffer[1028];
+} CellRecordW;
+
+TQ3220_LAYOUT(offsetof(CellRecordW, code) == offsetof(CellRecord, code));
+TQ3220_LAYOUT(offsetof(CellRecordW, param1) == offsetof(CellRecord, param1));
+TQ3220_LAYOUT(offsetof(CellRecordW, param2) == offsetof(CellRecord, param2));
+TQ3220_LAYOUT(offsetof(CellRecordW, column) == offsetof(CellRecord, column));
+TQ3220_LAYOUT(offsetof(CellRecordW, row) == offsetof(CellRecord, row));
+TQ3220_LAYOUT(offsetof(CellRecordW, textColor) == offsetof(CellRecord, textColor));
+TQ3220_LAYOUT(offsetof(CellRecordW, backColor) == offsetof(CellRecord, backColor));
+TQ3220_LAYOUT(offsetof(CellRecordW, alignment) == offsetof(CellRecord, alignment));
+TQ3220_LAYOUT(offsetof(CellRecordW, text) == offsetof(CellRecord, text));
+TQ3220_LAYOUT(offsetof(CellRecordW, flags) == offsetof(CellRecord, flags));
+TQ3220_LAYOUT(offsetof(CellRecordW, bitmap) == offsetof(CellRecord, bitmap));
+TQ3220_LAYOUT(offsetof(CellRecordW, ownerDrawn) == offsetof(CellRecord, ownerDrawn));
+TQ3220_LAYOUT(offsetof(CellRecordW, hdc) == offsetof(CellRecord, hdc));
+TQ3220_LAYOUT(offsetof(CellRecordW, rect) == offsetof(CellRecord, rect));
+TQ3220_LAYOUT(offsetof(CellRecordW, hitX) == offsetof(CellRecord, hitX));
+TQ3220_LAYOUT(offsetof(CellRecordW, hitY) == offsetof(CellRecord, hitY));
+TQ3220_LAYOUT(offsetof(CellRecordW, textBuffer) == offsetof(CellRecord, textBuffer));
+#if defined(_WIN64)
+TQ3220_LAYOUT(sizeof(CellRecordW) == 2168);
+#else
+TQ3220_LAYOUT(sizeof(CellRecordW) == 2132);
 #endif
 
 /* Filled by TBM_GETCELLRECT, in the table's client coordinates. Seven ints

@@ -301,7 +301,7 @@ LRESULT AnswerQuery(TableState* table, WPARAM query)
 {
     switch (query) {
     case TBQ_GETSTATE:       return LRESULT(table);
-    case TBQ_GETCELLRECORD:  return LRESULT(&g_cellRecord);
+    case TBQ_GETCELLRECORD:  return LRESULT(PublishedCellRecord(table));
     case TBQ_ISTABLE:        return 1;
     case TBQ_ACCEPTSDROPS:   return table->acceptDrops;
     }

@@ -2,7 +2,41 @@
 #include "notify.h"
 #include "lookup.h"
 
+#include <cstring>
+
 CellRecord g_cellRecord;
+CellRecordW g_cellRecordW;
+
+// The two records differ only in the text and its buffer; the fields before
+// and between lie at the same offsets, so they are carried as two blocks.
+static_assert(offsetof(CellRecordW, text) == offsetof(CellRecord, text), "fields before the text line up");
+static_assert(offsetof(CellRecordW, flags) == offsetof(CellRecord, flags), "fields after the text line up");
+static_assert(offsetof(CellRecordW, textBuffer) == offsetof(CellRecord, textBuffer), "fields end together");
+
+template <typename To, typename From>
+static void CarryFields(To& to, const From& from)
+{
+    constexpr size_t afterText = offsetof(CellRecord, flags);
+    std::memcpy(&to, &from, offsetof(CellRecord, text));
+    std::memcpy(reinterpret_cast<char*>(&to) + afterText, reinterpret_cast<const char*>(&from) + afterText,
+                offsetof(CellRecord, textBuffer) - afterText);
+}
+
+void* PublishedCellRecord(TableState* table)
+{
+    return TableIsUnicode(table) ? static_cast<void*>(&g_cellRecordW) : static_cast<void*>(&g_cellRecord);
+}
+
+void EmptyAnsweredText(TableState* table)
+{
+    if (TableIsUnicode(table)) {
+        g_cellRecordW.text = g_cellRecordW.textBuffer;
+        g_cellRecordW.textBuffer[0] = L'\0';
+    } else {
+        g_cellRecord.text = g_cellRecord.textBuffer;
+        g_cellRecord.textBuffer[0] = '\0';
+    }
+}
 
 static CellRequestHandler cellRequestHandler = nullptr;
 
@@ -23,12 +57,23 @@ int ModifierKeys()
 
 // WM_COMMAND with the code in the high word and the control id in the low word.
 // The parent answers through the record, never through the result.
+void SendCommand(TableState* table, CellRecord& record, int code, int senderId, HWND sender)
+{
+    WPARAM wParam = MAKEWPARAM(LOWORD(senderId), LOWORD(code));
+    if (!TableIsUnicode(table)) {
+        SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(sender));
+        return;
+    }
+    CarryFields(g_cellRecordW, record);
+    SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(sender));
+    CarryFields(record, g_cellRecordW);
+}
+
 bool DeliverNotification(TableState* table, int code)
 {
     if (TableDead(table))
         return false;
-    WPARAM wParam = MAKEWPARAM(LOWORD(table->controlId), LOWORD(code));
-    SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(table->window));
+    SendCommand(table, g_cellRecord, code, table->controlId, table->window);
     return !TableDead(table);
 }
 
@@ -67,8 +112,7 @@ void PresetCellRequest(TableState* table, int row, int column, HDC dc)
 void PresetTextRequest(TableState* table, int row, int column)
 {
     PresetCellRequest(table, row, column, nullptr);
-    g_cellRecord.text = g_cellRecord.textBuffer;
-    g_cellRecord.textBuffer[0] = '\0';
+    EmptyAnsweredText(table);
 }
 
 bool ForwardMessage(TableState* table, UINT* message, WPARAM* wParam, LPARAM* lParam)

@@ -3,8 +3,23 @@
 
 #include "state.h"
 
-// The one record of the process, shared by every table and heading.
+// The one record of the process, shared by every table and heading. The
+// library fills and reads its fields for every table; only the text of a
+// Unicode table lives elsewhere, in the wide record.
 extern CellRecord g_cellRecord;
+
+// The wide record of the process, which the parent of a Unicode table sees.
+// Its fields other than the text are copied from g_cellRecord just before
+// each notification and back right after it, so no code but the delivery and
+// the text paths touches them.
+extern CellRecordW g_cellRecordW;
+
+// The address TBM_GETCELLRECORD answers: the wide record for a Unicode table.
+void* PublishedCellRecord(TableState* table);
+
+// Points the text of the record the table's parent sees at that record's own
+// buffer, and empties it.
+void EmptyAnsweredText(TableState* table);
 
 // Bit 0 while Ctrl is down, bit 1 while Shift is down, read at this moment.
 int ModifierKeys();
@@ -25,6 +40,12 @@ void SetCellRequestHandler(CellRequestHandler handler);
 // Sends the record as it stands to the notification window, past the cache;
 // gives whether the table is still alive afterwards.
 bool DeliverNotification(TableState* table, int code);
+
+// Sends WM_COMMAND with the code and the sender's id and window (the table's
+// own, or one of its headings') to the table's notification window; the
+// record is where the sender built the notification. For a Unicode table the
+// parent sees the wide record, which carries the record's fields there and back.
+void SendCommand(TableState* table, CellRecord& record, int code, int senderId, HWND sender);
 
 // Sends a notification naming a cell, with param1 = the modifier-key word.
 bool NotifyCell(TableState* table, int code, int row, int column);

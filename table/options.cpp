@@ -103,3 +103,13 @@ LRESULT ReplacePen(HPEN* pen, COLORREF color)
     *pen = CreatePen(PS_SOLID, 1, color);
     return LRESULT(color);
 }
+
+LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode)
+{
+    int& format = PrivateOf<TablePrivate>(table).unicode;
+    int previous = format;
+    format = NonzeroFlag(unicode);
+    if (format != previous)
+        RedrawTableAndHeadings(table);
+    return previous;
+}

@@ -13,6 +13,9 @@ LRESULT SetPropScroll(TableState* table, WPARAM on);
 LRESULT SetHScrollLimit(TableState* table, WPARAM on);
 LRESULT SetTrackMode(TableState* table, WPARAM mode);
 LRESULT ReplacePen(HPEN* pen, COLORREF color);
+// Makes the table Unicode (nonzero) or ANSI and repaints it and its headings,
+// whose texts now come from the other record; answers the format before, 0 or 1.
+LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode);
 
 // Invalidates the table and both headings.
 void RedrawTableAndHeadings(TableState* table);

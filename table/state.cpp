@@ -57,8 +57,9 @@ LRESULT OnNcCreate(HWND window)
     StoreInWindow(window, WidthsHandleWord, widthsMemory);
     RememberTable(window, table);
 
-    // Every new table points the shared record's text back at its own buffer.
+    // Every new table points the shared records' texts back at their own buffers.
     g_cellRecord.text = g_cellRecord.textBuffer;
+    g_cellRecordW.text = g_cellRecordW.textBuffer;
 
     table->columnWidths = widths;
     table->columnCapacity = DefaultColumnCapacity;
@@ -101,6 +102,7 @@ LRESULT OnCreate(TableState* table, HWND window)
 {
     SetInitialValues(table, window);
     table->controlId = GetWindowLongA(window, GWL_ID);
+    PrivateOf<TablePrivate>(table).unicode = (GetWindowLongA(window, GWL_STYLE) & TBS_UNICODE) != 0;
     int fontHeight = MeasureFontHeight(table);
     SetRowHeight(table, fontHeight + table->rowSpacing);
     table->fontHeight = fontHeight;

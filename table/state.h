@@ -103,7 +103,18 @@ constexpr int ControlWindowBytes = WindowSlot(4);
 struct TablePrivate {
     HGLOBAL cacheIndexMemory;  // the cell text cache's index (cache_layout.h)
     int16_t* cacheIndex;
+    int unicode;               // TableIsUnicode
 };
+
+// Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its
+// parent and the parent of its headings see the wide record g_cellRecordW, so
+// the texts they answer and are handed are UTF-16 in that record, while the
+// other fields are worked on in g_cellRecord as for every table (notify.h).
+// Every text path of the library asks this, and nothing else, to choose.
+inline bool TableIsUnicode(const TableState* table)
+{
+    return PrivateOf<TablePrivate>(table).unicode != 0;
+}
 
 
 // The column-width array always has one spare zero entry past the capacity:

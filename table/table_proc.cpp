@@ -91,7 +91,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_GETHITY:          return table->hitY;
     case TBM_GETEDITWINDOW:
     case TBM_GETEDIT:          return LRESULT(table->editWindow);
-    case TBM_GETCELLRECORD:    return LRESULT(&g_cellRecord);
+    case TBM_GETCELLRECORD:    return LRESULT(PublishedCellRecord(table));
     case TBM_GETAVECHARWIDTH:  return MeasureAveCharWidth(table);
     case TBM_GETDC:            return LRESULT(GetTableDC(table));
     case TBM_GETROWHEIGHT:     return table->rowHeight;
@@ -127,6 +127,8 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETMESSAGEHOOK:   return Store(table->forwardMessages, ExactlyOneFlag(wParam));
     case TBM_SETBKCOLOR:       return Store(table->backColor, COLORREF(lParam));
     case TBM_SETTEXTCOLOR:     return Store(table->textColor, COLORREF(lParam));
+    case TBM_SETUNICODEFORMAT: return SetUnicodeFormat(table, wParam);
+    case TBM_GETUNICODEFORMAT: return TableIsUnicode(table);
     case TBM_SETREDRAW:        return SetRedraw(table, wParam);
     case TBM_SETTEXTMARGIN:    return SetTextMargin(table, wParam);
     case TBM_SETLINEPEN:       return SetLinePen(table, wParam, HPEN(lParam));

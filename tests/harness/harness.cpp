@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "heading/heading_state.h"
 
 #include <cstdio>
 
@@ -32,6 +33,47 @@ static CellRecord* SharedRecord()
     return record;
 }
 
+// The wide record, found once through a scratch Unicode table.
+static CellRecordW* SharedRecordW()
+{
+    static CellRecordW* record = nullptr;
+    if (!record) {
+        HWND scratch = CreateWindowExA(0, TQ3220_CLASS, "", WS_POPUP | TBS_UNICODE, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+        record = reinterpret_cast<CellRecordW*>(SendMessageA(scratch, TBM_GETCELLRECORD, 0, 0));
+        DestroyWindow(scratch);
+    }
+    return record;
+}
+
+// The wide record's fields in the form the log keeps; the layouts agree up
+// to the text buffer.
+static CellRecord FieldsOf(const CellRecordW& wide)
+{
+    CellRecord fields = {};
+    memcpy(&fields, &wide, offsetof(CellRecord, textBuffer));
+    fields.text = nullptr;
+    return fields;
+}
+
+// Whether the window notifies through the wide record: a Unicode table, or a
+// heading attached to one. Read from the records: a message asking it would
+// reach the table's message hook and overwrite the record being delivered.
+static bool NotifiesWide(HWND window)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, TQ3220_CLASS) != 0)
+        return false;
+    if (!HasHeadingRecord(window)) {
+        auto* table = static_cast<TableState*>(ReadFromWindow(window, StateAddressWord));
+        return table && TableIsUnicode(table);
+    }
+    auto* heading = static_cast<HeadingState*>(ReadFromWindow(window, HeadingAddressWord));
+    return heading && heading->table && ReadFromWindow(heading->tableWindow, StateAddressWord) == heading->table &&
+           TableIsUnicode(heading->table);
+}
+
 static bool IsLibraryWindow(HWND window)
 {
     char name[32] = "";
@@ -43,8 +85,12 @@ Host::Host()
 {
     RegisterHostClass();
     SharedRecord();
+    SharedRecordW();
     answerCell = [](CellRecord& record) {
         wsprintfA(record.text, "R%dC%d", record.row, record.column);
+    };
+    answerCellW = [](CellRecordW& record) {
+        wsprintfW(record.text, L"R%dC%d", record.row, record.column);
     };
     window_ = CreateWindowExA(0, HostClass, "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                               0, 0, 640, 480, nullptr, nullptr, GetModuleHandleA(nullptr), this);
@@ -63,16 +109,29 @@ LRESULT CALLBACK Host::Procedure(HWND window, UINT message, WPARAM wParam, LPARA
     auto* host = reinterpret_cast<Host*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_COMMAND && host && IsLibraryWindow(HWND(lParam))) {
         HWND from = HWND(lParam);
-        CellRecord* record = SharedRecord();
         int code = HIWORD(wParam);
+        if (NotifiesWide(from))
+            return host->TakeWideNotification(code, LOWORD(wParam), from);
+        CellRecord* record = SharedRecord();
         if (code == TBN_GETCELL && host->answerCell)
             host->answerCell(*record);
-        host->log.push_back({code, LOWORD(wParam), from, *record});
+        host->log.push_back({code, LOWORD(wParam), from, *record, {}});
         if (host->onNotify)
             host->onNotify(*record, code, from);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT Host::TakeWideNotification(int code, int id, HWND from)
+{
+    CellRecordW* record = SharedRecordW();
+    if (code == TBN_GETCELL && answerCellW)
+        answerCellW(*record);
+    log.push_back({code, id, from, FieldsOf(*record), record->text ? record->text : L""});
+    if (onNotifyW)
+        onNotifyW(*record, code, from);
+    return 0;
 }
 
 void TableTest::SetUp()
@@ -144,6 +203,11 @@ TableState* TableTest::State(HWND table)
 CellRecord* TableTest::Record(HWND table)
 {
     return reinterpret_cast<CellRecord*>(SendMessageA(table, TBM_GETCELLRECORD, 0, 0));
+}
+
+CellRecordW* TableTest::RecordW(HWND table)
+{
+    return reinterpret_cast<CellRecordW*>(SendMessageA(table, TBM_GETCELLRECORD, 0, 0));
 }
 
 void Pump()

@@ -14,7 +14,11 @@ struct Notification {
     int code;
     int id;
     HWND window;
-    CellRecord record;  // a copy of the record as the parent received it
+    // A copy of the record as the parent received it. From a Unicode table or
+    // its heading: the wide record's fields, with text null and the buffer
+    // empty, and its text in wideText.
+    CellRecord record;
+    std::wstring wideText;
 };
 
 struct TableOptions {
@@ -40,12 +44,18 @@ public:
     std::vector<Notification> log;
     // Answers TBN_GETCELL; the default writes "R<row>C<column>".
     std::function<void(CellRecord&)> answerCell;
+    // The same for a Unicode table and its headings, in the wide record.
+    std::function<void(CellRecordW&)> answerCellW;
+    // Called for every notification of a Unicode sender after it is logged.
+    std::function<void(CellRecordW&, int code, HWND from)> onNotifyW;
     // Called for every notification after it is logged, to act inside it.
     std::function<void(CellRecord&, int code, HWND from)> onNotify;
 
     static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
 
 private:
+    LRESULT TakeWideNotification(int code, int id, HWND from);
+
     HWND window_;
 };
 
@@ -65,6 +75,7 @@ protected:
 
     static TableState* State(HWND table);
     static CellRecord* Record(HWND table);
+    static CellRecordW* RecordW(HWND table);  // TBM_GETCELLRECORD of a Unicode table
     static LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
         return SendMessageA(window, message, wParam, lParam);

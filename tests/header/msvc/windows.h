@@ -13,11 +13,11 @@ typedef unsigned int WPARAM;
 typedef long LPARAM;
 typedef long LRESULT;
 typedef int INT_PTR;
-/* C has no wchar_t of its own: the C runtime's headers declare it so. */
-#ifndef __cplusplus
-typedef unsigned short wchar_t;
-#endif
+#ifdef __cplusplus
 typedef wchar_t WCHAR;
+#else
+typedef unsigned short WCHAR;
+#endif
 typedef struct HWND__* HWND;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef struct HDC__* HDC;
