@@ -109,6 +109,7 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_CopyCells", 101},
         {"TB_CurrencyToStringW", 103},
         {"TB_DateToStringW", 104},
+        {"TB_DragStartW", 107},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
