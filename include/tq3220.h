@@ -456,6 +456,11 @@ TQ3220_API int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORRE
  *   5 DD Month sep Y         6 Month DD sep Y   (5 and 6: a space after DD or
  *   any other: Y alone                          Month and after sep)
  * A month outside 1..12 has an empty name.
+ *
+ * TB_CurrencyToStringW and TB_DateToStringW write the same texts in UTF-16,
+ * the buffer counted in WCHARs: the symbol or separator is copied unit for
+ * unit (surrogate pairs and combining marks stay whole), and every other
+ * character is the ASCII one of the ANSI form.
  */
 /*
  * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
@@ -482,11 +487,26 @@ TQ3220_API int WINAPI TB_RefreshCache(HWND table);
  * source loses the capture or is destroyed. Files dropped from the shell on
  * a table are reported the same way: param1 = the number of files, param2 =
  * their names, text = the first name; both valid only during TBN_DROP.
+ *
+ * TB_DragStartW drags UTF-16 strings. A Unicode table (TBM_SETUNICODEFORMAT)
+ * hears of any drop in the wide record: text is a copy of the first string
+ * (cut to 1027 WCHARs, never inside a surrogate pair) and param2 addresses
+ * WCHAR* strings; shell files keep their names whole, whatever the code page.
+ * A drag between the forms, TB_DragStart onto a Unicode table or
+ * TB_DragStartW onto an ANSI one, hands the target copies converted by the
+ * ANSI code page (CP_ACP; a character it lacks becomes its default, "?"):
+ * param2 then addresses the copies of the strings up to the first null
+ * address, itself ended by a null, so such a drag's array must end with a
+ * null pointer. The copies are valid only during TBN_DROP.
  */
 TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
+TQ3220_API int WINAPI TB_DragStartW(HWND source, HCURSOR dragCursor, WCHAR** strings, INT_PTR value);
 
 TQ3220_API int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 TQ3220_API int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+TQ3220_API int WINAPI TB_CurrencyToStringW(WCHAR* destination, double value, int group, const WCHAR* symbol);
+TQ3220_API int WINAPI TB_DateToStringW(WCHAR* destination, int day, int month, int year, const WCHAR* separator,
+                                       int format);
 /* In-cell editing. Each returns 0 and does nothing when the window is not a table. */
 
 /* Places the table's edit over a cell and gives it the focus: a running edit
