@@ -6,6 +6,7 @@
 #include "../edit/edit_control.h"
 #include "../heading/column.h"
 #include "../heading/strip.h"
+#include "../table/answer_text.h"
 #include "../table/geometry.h"
 #include "../table/lookup.h"
 #include "../table/messages.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -40,29 +42,50 @@ HeadingState* HeadingOfWindow(HWND window)
     return static_cast<HeadingState*>(ReadFromWindow(window, HeadingAddressWord));
 }
 
-// A cell request answers into the one shared record. A client may ask while
+// A cell request answers into the shared records. A client may ask while
 // the parent is inside a notification of its own (a parent that shows a
-// dialog pumps messages), so the record is put back as it was afterwards.
+// dialog pumps messages), so both records, the wide one of Unicode tables
+// too, are put back as they were afterwards.
 class SavedRecord {
 public:
-    SavedRecord() : saved_(g_cellRecord) {}
-    ~SavedRecord() { g_cellRecord = saved_; }
+    SavedRecord() : saved_(g_cellRecord), savedWide_(g_cellRecordW) {}
+    ~SavedRecord()
+    {
+        g_cellRecord = saved_;
+        g_cellRecordW = savedWide_;
+    }
     SavedRecord(const SavedRecord&) = delete;
     SavedRecord& operator=(const SavedRecord&) = delete;
 
 private:
     CellRecord saved_;
+    CellRecordW savedWide_;
 };
 
-// A text of at most the record's buffer as a string of the client's.
+// A text of at most the wide record's buffer as a string of the client's. A
+// text of the parent's own that is longer is cut there, before a surrogate
+// pair rather than inside it.
+BSTR ClientString(const AccessPlatform& platform, const WCHAR* given)
+{
+    WCHAR text[std::size(g_cellRecordW.textBuffer)] = L"";
+    if (given)
+        lstrcpynW(text, given, int(std::size(text)));
+    int length = lstrlenW(text);
+    if (length == int(std::size(text)) - 1 && IS_HIGH_SURROGATE(text[length - 1]))
+        --length;
+    return platform.sysAllocStringLen(text, UINT(length));
+}
+
+// An ANSI table's text, of at most the record's buffer, in the client's form.
 BSTR ClientString(const AccessPlatform& platform, const char* given)
 {
     char text[sizeof g_cellRecord.textBuffer] = "";
     if (given)
         lstrcpynA(text, given, sizeof text);
     WCHAR wide[sizeof text];
-    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, sizeof text);
-    return platform.sysAllocStringLen(wide, length > 0 ? UINT(length - 1) : 0);
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, sizeof text) <= 0)
+        wide[0] = L'\0';
+    return ClientString(platform, wide);
 }
 
 // Asks the parent for a cell as best fit does: nothing is painted, so the
@@ -477,7 +500,8 @@ HRESULT AccessibleObject::Name(BSTR* name)
     }
     if (!answered)
         return CO_E_OBJNOTCONNECTED;
-    *name = ClientString(*platform, g_cellRecord.text);
+    // The caption of a heading comes in the form of the table it is attached to.
+    *name = WithAnswerRecord(table, [&](auto& answer) { return ClientString(*platform, answer.text); });
     return *name ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -6,11 +6,12 @@
 
 #include <windows.h>
 
-// Replaces the clipboard's contents by `length` characters of text, as
-// CF_TEXT for bytes and CF_UNICODETEXT for UTF-16, the clipboard opened for
-// `owner`. False when there is no memory for the text or the clipboard cannot
-// be opened (the clipboard is then left as it was), or when the system
-// refuses the text after emptying the clipboard.
+// Replaces the clipboard's contents by `length` bytes of text as CF_TEXT, or
+// `length` UTF-16 code units as CF_UNICODETEXT, the clipboard opened for
+// `owner`; the system offers the other form from it. False when there is no
+// memory for the text or the clipboard cannot be opened (the clipboard is then
+// left as it was), or when the system refuses the text after emptying the
+// clipboard.
 bool PlaceTextOnClipboard(HWND owner, const char* text, size_t length);
 bool PlaceTextOnClipboard(HWND owner, const WCHAR* text, size_t length);
 

@@ -470,6 +470,11 @@ TQ3220_API int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORRE
  * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
  * 1 on, 0 no memory (or not a table), -1 already on. Cached texts longer than
  * 255 characters come back empty. TB_RefreshCache empties it; always 1.
+ * A Unicode table's cache stores the texts of CellRecordW exactly, as UTF-16
+ * code units (15 cells of up to 11 units per kilobyte, 7 on x64), and
+ * pre-fills the wide record; its limit of 255 counts code units, and a text is
+ * served whole or empty, never with a surrogate pair split. The block's
+ * layout for both forms is in the reference.
  */
 TQ3220_API int WINAPI TB_StartCache(HWND table, int kilobytes);
 TQ3220_API int WINAPI TB_RefreshCache(HWND table);
@@ -570,7 +575,10 @@ TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
  * alone and nothing must be drawn. With the cache on, the cache answers as it
  * does for painting. The text has a tab between the cells of a
  * row and CR LF between rows (none after the last), in the ANSI code page as
- * CF_TEXT; the system offers it as CF_UNICODETEXT too. A cell text that holds
+ * CF_TEXT; the system offers it as CF_UNICODETEXT too. A Unicode table's text
+ * goes exactly as the parent answered it, as CF_UNICODETEXT, the one format
+ * placed; the system offers it as CF_TEXT too, converted to the ANSI code
+ * page. A cell text that holds
  * a tab, CR or LF, or starts with a double quote, is put in double quotes
  * with each of its double quotes doubled, as spreadsheets read it back.
  * progress, when not null, is called after each row with (row + 1,
@@ -588,7 +596,8 @@ TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
  *                       or columns of the range, during the copy
  *   TBC_CANCELLED   -1  the progress function cancelled
  *   TBC_TOOLARGE    -2  the text would take more than TBC_MAXTEXT bytes with
- *                       its terminating zero; no cell is asked for after the
+ *                       its terminating zero (a Unicode table's: two bytes a
+ *                       UTF-16 code unit); no cell is asked for after the
  *                       one that passes the limit
  *   TBC_NOCLIPBOARD -3  no memory for the text, or the clipboard could not be
  *                       opened (another window holds it open); should the

@@ -4,10 +4,12 @@
 // skip its own work; the request is sent in every case.
 #include "cache.h"
 #include "../frame/control_record.h"
+#include "answer_text.h"
 #include "cache_layout.h"
 #include "lookup.h"
 #include "notify.h"
 
+#include <string>
 
 static CacheView ViewOf(TableState* table)
 {
@@ -20,8 +22,12 @@ static CacheFields FieldsOf(const CellRecord& record)
             reinterpret_cast<uintptr_t>(record.bitmap)};
 }
 
-static void ServeHit(CellRecord& record, const CacheHit& hit)
+// Serves the cell from the slot's entry: the fields into the record the
+// library works on, the text into the record the parent answers in.
+template <typename Answer>
+static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache, int slot)
 {
+    CacheHit<AnswerUnit<Answer>> hit = ReadCacheEntry<AnswerUnit<Answer>>(cache, slot);
     // A highlighted cell keeps the highlight colours its sender set.
     if (record.param1 == 0) {
         record.textColor = hit.fields.textColor;
@@ -32,8 +38,10 @@ static void ServeHit(CellRecord& record, const CacheHit& hit)
     record.bitmap = reinterpret_cast<HBITMAP>(hit.fields.bitmap);
     // The text goes into the record's own buffer: the parent may have pointed
     // the record at a string of its own for an earlier cell, a constant say.
-    record.text = record.textBuffer;
-    lstrcpynA(record.textBuffer, hit.text, int(sizeof record.textBuffer));
+    // A served text is far shorter than the buffer.
+    answer.text = answer.textBuffer;
+    using Traits = std::char_traits<AnswerUnit<Answer>>;
+    Traits::copy(AnswerBufferOf(answer), hit.text, Traits::length(hit.text) + 1);
 }
 
 bool CacheGetCell(CellRecord& record, TableState* table)
@@ -44,7 +52,7 @@ bool CacheGetCell(CellRecord& record, TableState* table)
     const int row = record.row;
     int slot = FindCacheSlot(ViewOf(table), column, row);
     if (slot >= 0) {
-        ServeHit(record, ReadCacheEntry(ViewOf(table), slot));
+        WithAnswerRecord(table, [&](auto& answer) { ServeHit(record, answer, ViewOf(table), slot); });
         record.param2 = 1;
         return DeliverNotification(table, TBN_GETCELL);
     }
@@ -55,9 +63,12 @@ bool CacheGetCell(CellRecord& record, TableState* table)
         return false;
     // Highlight colours must not be served for the plain cell, and a cell the
     // parent drew itself has nothing to keep.
-    if (highlighted || record.ownerDrawn || !record.text)
+    if (highlighted || record.ownerDrawn)
         return true;
-    StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record), record.text);
+    WithAnswerRecord(table, [&](auto& answer) {
+        if (answer.text)
+            StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record), AnswerTextOf(answer));
+    });
     return true;
 }
 
@@ -88,11 +99,16 @@ extern "C" int WINAPI TB_StartCache(HWND window, int kilobytes)
     return 1;
 }
 
-extern "C" int WINAPI TB_RefreshCache(HWND window)
+void EmptyCache(TableState* table)
 {
     // New entries go on at cacheNext; the data blocks keep their bytes.
-    TableState* table = TableOfWindow(window);
-    if (table && table->cacheOn)
+    if (table->cacheOn)
         FreeAllSlots(ViewOf(table));
+}
+
+extern "C" int WINAPI TB_RefreshCache(HWND window)
+{
+    if (TableState* table = TableOfWindow(window))
+        EmptyCache(table);
     return 1;
 }

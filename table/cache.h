@@ -11,3 +11,8 @@
 // cell; with it off the request goes to the parent as it is. Gives whether
 // the table is still alive after the notification.
 bool CacheGetCell(CellRecord& record, TableState* table);
+
+// Frees every slot of the table's cache when it is on (TB_RefreshCache). A
+// table whose format changes between ANSI and Unicode empties it too: its
+// entries hold texts in the form they were answered in.
+void EmptyCache(TableState* table);

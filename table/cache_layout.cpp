@@ -2,6 +2,7 @@
 #include "cache_layout.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -76,9 +77,13 @@ int CacheKilobytes(int requested)
     return requested > CacheMaxKilobytes ? CacheMaxKilobytes : requested;
 }
 
+template <typename Char>
 std::size_t CacheBlocksForText(std::size_t length)
 {
-    return (length + sizeof(CacheEntryHeader) + 51) / CacheBlockBytes;
+    // The header, the text and its zero, over whole blocks, and one block
+    // more when they fill their last exactly, as the published ANSI layout
+    // counts; the Unicode layout counts the same way.
+    return (sizeof(CacheEntryHeader) + (length + 1) * sizeof(Char)) / CacheBlockBytes + 1;
 }
 
 void FreeAllSlots(const CacheView& cache)
@@ -97,27 +102,31 @@ int FindCacheSlot(const CacheView& cache, int column, int row)
     return -1;
 }
 
-CacheHit ReadCacheEntry(const CacheView& cache, int slot)
+template <typename Char>
+CacheHit<Char> ReadCacheEntry(const CacheView& cache, int slot)
 {
+    static constexpr Char empty[1] = {};
     unsigned char* entry = cache.block(slot);
     CacheEntryHeader header;
     std::memcpy(&header, entry, sizeof header);
-    CacheHit hit = {{header.textColor, header.backColor, header.alignment, header.flags, header.bitmap}, ""};
+    CacheHit<Char> hit = {{header.textColor, header.backColor, header.alignment, header.flags, header.bitmap}, empty};
     // The text ends at its zero; the scan stops at the end of the data area
-    // all the same.
-    const char* text = reinterpret_cast<const char*>(TextOf(entry));
-    std::size_t room = std::size_t(cache.block(cache.slots) - TextOf(entry));
-    auto* zero = static_cast<const char*>(std::memchr(text, 0, room));
+    // all the same. Blocks, the header and the data area all start at even
+    // offsets, so code units lie on their natural alignment.
+    const Char* text = reinterpret_cast<const Char*>(TextOf(entry));
+    std::size_t room = std::size_t(cache.block(cache.slots) - TextOf(entry)) / sizeof(Char);
+    const Char* zero = std::char_traits<Char>::find(text, room, Char());
     if (zero && std::size_t(zero - text) <= std::size_t(CacheLongestServedText))
         hit.text = text;
     return hit;
 }
 
+template <typename Char>
 bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
-                     const char* text)
+                     const Char* text)
 {
-    std::size_t length = std::strlen(text);
-    std::size_t blocks = CacheBlocksForText(length);
+    std::size_t length = std::char_traits<Char>::length(text);
+    std::size_t blocks = CacheBlocksForText<Char>(length);
     if (blocks > std::size_t(cache.slots))
         return false;
     int count = int(blocks);
@@ -136,7 +145,7 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
                                fields.bitmap};
     unsigned char* entry = cache.block(first);
     std::memcpy(entry, &header, sizeof header);
-    std::memcpy(TextOf(entry), text, length + 1);
+    std::memcpy(TextOf(entry), text, (length + 1) * sizeof(Char));
 
     cache.keys()[first] = {column, row};
     AddToIndex(cache, first);
@@ -147,3 +156,10 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
     *next = first + count;
     return true;
 }
+
+template std::size_t CacheBlocksForText<char>(std::size_t);
+template std::size_t CacheBlocksForText<char16_t>(std::size_t);
+template CacheHit<char> ReadCacheEntry<char>(const CacheView&, int);
+template CacheHit<char16_t> ReadCacheEntry<char16_t>(const CacheView&, int);
+template bool StoreCacheEntry<char>(const CacheView&, int*, int, int, const CacheFields&, const char*);
+template bool StoreCacheEntry<char16_t>(const CacheView&, int*, int, int, const CacheFields&, const char16_t*);

@@ -6,6 +6,12 @@
 // rest is unused. An entry starts at the block of its slot and runs on into
 // the following blocks as far as its text needs; the slots of those further
 // blocks are free. Entries are written in circular order from `next`.
+//
+// An ANSI table's entries hold their text in bytes; a Unicode table's in
+// UTF-16 code units (char16_t here, WCHAR to the window side), with the same
+// header, the length counted in code units and a zero unit at the end. Every
+// function on texts below serves both forms from one implementation, the
+// character type its only parameter.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +21,9 @@ constexpr int CacheMinKilobytes = 1;
 constexpr int CacheMaxKilobytes = 31;
 constexpr int CacheSlotsPerKilobyte = 15;
 constexpr int CacheBlockBytes = 50;
-// Texts longer than this come back empty from a hit.
+// Texts longer than this many characters (code units of a Unicode table's
+// text) come back empty from a hit. A text is stored and served whole or not
+// at all, so no surrogate pair is ever split.
 constexpr int CacheLongestServedText = 255;
 
 struct CacheKey {
@@ -30,7 +38,7 @@ static_assert(sizeof(CacheKey) == 8, "cache key layout");
 // address: 24 bytes in all on x86; on x64 the handle takes 8 bytes at offset
 // 24, after 4 bytes of padding, and the header 32.
 struct CacheEntryHeader {
-    int32_t length;  // characters, without the zero; written, never read
+    int32_t length;  // characters or code units, without the zero; written, never read
     uint32_t textColor;
     uint32_t backColor;
     int32_t alignment;
@@ -59,8 +67,11 @@ int CacheKilobytes(int requested);
 inline int CacheSlots(int kilobytes) { return kilobytes * CacheSlotsPerKilobyte; }
 inline std::size_t CacheBytes(int kilobytes) { return std::size_t(kilobytes) * 1024; }
 
-// Blocks an entry with a text of `length` characters occupies: (length + 75)
-// / 50 on x86, as published; the larger header of x64 adds its 8 bytes.
+// Blocks an entry with a text of `length` characters occupies: the bytes of
+// its header, text and zero divided by 50, plus one. For bytes that is
+// (length + 75) / 50 on x86, as published; for code units of two bytes each
+// (2 x length + 76) / 50. The larger header of x64 adds its 8 bytes.
+template <typename Char>
 std::size_t CacheBlocksForText(std::size_t length);
 
 // Beside the block, an index of the cells its slots hold finds a cell in a
@@ -93,15 +104,19 @@ int FindCacheSlot(const CacheView& cache, int column, int row);
 
 // What a hit serves: the stored fields and the text (empty when the stored
 // text is longer than CacheLongestServedText).
+template <typename Char>
 struct CacheHit {
     CacheFields fields;
-    const char* text;
+    const Char* text;
 };
-CacheHit ReadCacheEntry(const CacheView& cache, int slot);
+// The entry of the slot read in the form it was stored in.
+template <typename Char>
+CacheHit<Char> ReadCacheEntry(const CacheView& cache, int slot);
 
 // Stores the cell's answer at `next`, wrapping to slot 0 when the entry would
 // run past the last block, and advances `next`. An entry that does not fit
 // even from slot 0 is not stored (false). A slot that held the same cell
 // before is freed first, so no cell is ever held twice.
+template <typename Char>
 bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
-                     const char* text);
+                     const Char* text);

@@ -2,6 +2,7 @@
 // device context, for the text alone, with the record's text at its own
 // buffer; the parent's pointer is put back when the copy ends.
 #include "copy.h"
+#include "answer_text.h"
 #include "copy_text.h"
 #include "lookup.h"
 #include "notify.h"
@@ -9,6 +10,8 @@
 #include "../edit/clipboard.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -18,25 +21,43 @@ struct CellRange {
 
 // The length of the cell text the parent answered: within the record's own
 // buffer no further than its end; elsewhere (a buffer of the parent's) as
-// painting measures it, with lstrlenA, which also survives a pointer the
-// parent left dangling.
-size_t AnsweredLength(const CellRecord& record)
+// painting measures it, with lstrlenA or lstrlenW, which also survive a
+// pointer the parent left dangling.
+size_t SystemLength(const char* text)
 {
-    const char* text = record.text;
-    if (!text)
-        return 0;
-    const char* bufferEnd = record.textBuffer + sizeof record.textBuffer;
-    if (text >= record.textBuffer && text < bufferEnd)
-        return strnlen(text, size_t(bufferEnd - text));
     return size_t(lstrlenA(text));
 }
 
-// Asks for the cells row by row and collects their text. TBC_COPIED or
-// TBC_STOPPED (by the progress function) when the text is complete; 0 when
-// the parent destroyed the table or removed cells of the range; else the
-// failure.
-int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, CopiedText& text)
+size_t SystemLength(const char16_t* text)
 {
+    return size_t(lstrlenW(reinterpret_cast<const WCHAR*>(text)));
+}
+
+template <typename Answer>
+size_t AnsweredLength(Answer& record)
+{
+    using Unit = AnswerUnit<Answer>;
+    const Unit* text = AnswerTextOf(record);
+    if (!text)
+        return 0;
+    const Unit* buffer = AnswerBufferOf(record);
+    const Unit* bufferEnd = buffer + std::size(record.textBuffer);
+    if (text >= buffer && text < bufferEnd) {
+        const Unit* zero = std::char_traits<Unit>::find(text, size_t(bufferEnd - text), Unit());
+        return size_t((zero ? zero : bufferEnd) - text);
+    }
+    return SystemLength(text);
+}
+
+// Asks for the cells row by row and collects their text from the record the
+// parent answers in. TBC_COPIED or TBC_STOPPED (by the progress function)
+// when the text is complete; 0 when the parent destroyed the table or
+// removed cells of the range; else the failure.
+template <typename Answer>
+int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, Answer& answer,
+                 CopiedText<AnswerUnit<Answer>>& text)
+{
+    static constexpr AnswerUnit<Answer> empty[1] = {};
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
         if (!text.StartRow())
             return TBC_TOOLARGE;
@@ -48,39 +69,52 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
             PresetTextRequest(table, row, column);
             if (!SendNotification(table, TBN_GETCELL))
                 return 0;
-            const CellRecord& answer = g_cellRecord;
-            if (!text.AddCell(answer.text ? answer.text : "", AnsweredLength(answer)))
+            if (!text.AddCell(answer.text ? AnswerTextOf(answer) : empty, AnsweredLength(answer)))
                 return TBC_TOOLARGE;
         }
         if (!progress)
             continue;
-        int answer = progress(row + 1, range.lastRow + 1);
+        int answered = progress(row + 1, range.lastRow + 1);
         if (TableDead(table))
             return 0;
-        if (answer == 1)
+        if (answered == 1)
             return TBC_CANCELLED;
-        if (answer == 2)
+        if (answered == 2)
             return TBC_STOPPED;
     }
     return TBC_COPIED;
 }
 
-// The clipboard changes only when every cell asked for is in the text.
-// Where the parent points the record's text during the copy belongs to the
-// cell it answers; afterwards text points where it did before, so a parent
-// that keeps it at a buffer of its own (to take the text of an ended edit,
-// say) finds it there.
+bool PlaceOnClipboard(HWND owner, const std::string& text)
+{
+    return PlaceTextOnClipboard(owner, text.data(), text.size());
+}
+
+bool PlaceOnClipboard(HWND owner, const std::u16string& text)
+{
+    return PlaceTextOnClipboard(owner, reinterpret_cast<const WCHAR*>(text.data()), text.size());
+}
+
+// The clipboard changes only when every cell asked for is in the text, in
+// the form of the table: CF_TEXT for an ANSI table, CF_UNICODETEXT for a
+// Unicode one; the system offers the other form from it. The limit counts
+// the bytes of the text in its form. Where the parent points the record's
+// text during the copy belongs to the cell it answers; afterwards text points
+// where it did before, so a parent that keeps it at a buffer of its own (to
+// take the text of an ended edit, say) finds it there.
 int CopyRange(TableState* table, const CellRange& range, BestFitProgressProc progress)
 {
-    CopiedText text(TBC_MAXTEXT - 1);
-    char* parentText = g_cellRecord.text;
-    int result = CollectCells(table, range, progress, text);
-    g_cellRecord.text = parentText;
-    if (result != TBC_COPIED && result != TBC_STOPPED)
+    return WithAnswerRecord(table, [&](auto& answer) {
+        CopiedText<AnswerUnit<std::remove_reference_t<decltype(answer)>>> text(TBC_MAXTEXT);
+        auto* parentText = answer.text;
+        int result = CollectCells(table, range, progress, answer, text);
+        answer.text = parentText;
+        if (result != TBC_COPIED && result != TBC_STOPPED)
+            return result;
+        if (!PlaceOnClipboard(table->window, text.text()))
+            return TBC_NOCLIPBOARD;
         return result;
-    if (!PlaceTextOnClipboard(table->window, text.text().data(), text.text().size()))
-        return TBC_NOCLIPBOARD;
-    return result;
+    });
 }
 
 // -1 stands for the last index; anything else must lie within 0..count-1 and

@@ -1,4 +1,5 @@
 #include "options.h"
+#include "cache.h"
 #include "lifecycle.h"
 #include "lookup.h"
 #include "scrollbars.h"
@@ -113,11 +114,13 @@ LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode)
     if (format == previous)
         return previous;
     // A running edit ends in the format it began in; then the table's own
-    // edit takes the new one.
+    // edit takes the new one. Cache entries hold texts in the form they were
+    // answered in, so they go too.
     TB_EndEdit(table->window);
     if (TableDead(table))
         return previous;
     PrivateOf<TablePrivate>(table).unicode = format;
+    EmptyCache(table);
     MatchEditToFormat(table);
     if (!TableDead(table))
         RedrawTableAndHeadings(table);

@@ -6,10 +6,12 @@
 #include "pixels.h"
 #include "data.h"
 #include "demo.h"
+#include "international_texts.h"
 
 #include <oleacc.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct Client {
     HRESULT(WINAPI* fromEvent)(HWND, DWORD, DWORD, IAccessible**, VARIANT*);
     HRESULT(WINAPI* children)(IAccessible*, LONG, LONG, VARIANT*, LONG*);
     void(WINAPI* freeString)(BSTR);
+    UINT(WINAPI* stringLength)(BSTR);
     HRESULT(WINAPI* clear)(VARIANT*);
 };
 
@@ -36,6 +39,7 @@ const Client& TheClient()
         c.fromEvent = reinterpret_cast<decltype(c.fromEvent)>(GetProcAddress(acc, "AccessibleObjectFromEvent"));
         c.children = reinterpret_cast<decltype(c.children)>(GetProcAddress(acc, "AccessibleChildren"));
         c.freeString = reinterpret_cast<decltype(c.freeString)>(GetProcAddress(aut, "SysFreeString"));
+        c.stringLength = reinterpret_cast<decltype(c.stringLength)>(GetProcAddress(aut, "SysStringLen"));
         c.clear = reinterpret_cast<decltype(c.clear)>(GetProcAddress(aut, "VariantClear"));
         c.coInitialize(nullptr);
         return c;
@@ -113,12 +117,16 @@ public:
     }
     std::string Name(LONG id = CHILDID_SELF) const
     {
+        std::wstring wide = WideName(id);
+        return std::string(wide.begin(), wide.end());
+    }
+    // The name as the client receives it, every code unit of the BSTR.
+    std::wstring WideName(LONG id = CHILDID_SELF) const
+    {
         BSTR name = nullptr;
         if (FAILED(object_->get_accName(Id(id), &name)) || !name)
-            return "<none>";
-        std::string text;
-        for (const WCHAR* c = name; *c; ++c)
-            text += char(*c);
+            return L"<none>";
+        std::wstring text(name, TheClient().stringLength(name));
         TheClient().freeString(name);
         return text;
     }
@@ -328,6 +336,54 @@ TEST_F(AccessTest, HeadingsAreHeadersNamedByTheirCaptions)
     RECT title = titles[2].Location();
     EXPECT_EQ(title.left, origin.x + 2 * Width + 1);
     EXPECT_EQ(title.right, origin.x + 3 * Width);
+}
+
+// A Unicode table's cells and the captions of its headings reach the
+// reader exactly, in every script and outside the BMP.
+TEST_F(AccessTest, AUnicodeTablesCellsAndCaptionsAreNamedExactly)
+{
+    HWND table = MakeGrid(InternationalCount, 2, WS_CHILD | WS_VISIBLE | TBS_UNICODE);
+    HWND columns = MakeHeading(0, 300, 20);
+    HWND rows = MakeHeading(TBS_ROWHEADING, 40, 200);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(columns));
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(rows));
+    HWND asking = nullptr;
+    auto caption = [&](int row, int column) {
+        return asking == columns ? InternationalCell(0, column + 3)
+               : asking == rows  ? InternationalCell(row + 5, 0)
+                                 : InternationalCell(row, column);
+    };
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, caption(record.row, record.column)); };
+    Object object = Object::OfWindow(table);
+    ASSERT_TRUE(object);
+    for (int r = 0; r < InternationalCount; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE(object.Child(r + 1).Child(c + 1).WideName() == InternationalCell(r, c)) << r << "," << c;
+    asking = columns;
+    Object columnHeading = Object::OfWindow(columns);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_TRUE(columnHeading.Child(c + 1).WideName() == caption(0, c)) << c;
+    asking = rows;
+    Object rowHeading = Object::OfWindow(rows);
+    for (int r = 0; r < InternationalCount; ++r) {
+        EXPECT_TRUE(rowHeading.Child(r + 1).WideName() == caption(r, 0)) << r;
+        EXPECT_TRUE(object.Child(r + 1).WideName() == caption(r, 0)) << r;  // a row is named by its caption
+    }
+}
+
+// A text of the parent's own longer than the record's buffer is cut at the
+// buffer's end, and before a surrogate pair that the end would split.
+TEST_F(AccessTest, AUnicodeNameCutAtTheBufferKeepsSurrogatePairsWhole)
+{
+    HWND table = MakeGrid(2, 1, WS_CHILD | WS_VISIBLE | TBS_UNICODE);
+    const size_t room = std::size(CellRecordW{}.textBuffer) - 1;
+    const std::wstring clef = L"\U0001D11E";
+    // Row 0: the pair takes the last two places; row 1: it would straddle the end.
+    std::wstring texts[] = {std::wstring(room - 2, L'x') + clef + L"tail", std::wstring(room - 1, L'x') + clef};
+    host->answerCellW = [&](CellRecordW& record) { record.text = texts[record.row].data(); };
+    Object object = Object::OfWindow(table);
+    EXPECT_TRUE(object.Child(1).Child(1).WideName() == std::wstring(room - 2, L'x') + clef);
+    EXPECT_TRUE(object.Child(2).Child(1).WideName() == std::wstring(room - 1, L'x'));
 }
 
 // A reader draws its focus box where the reader places an object: a cell

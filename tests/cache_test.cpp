@@ -6,6 +6,8 @@
 
 #include "harness.h"
 #include "import_hook.h"
+#include "international_texts.h"
+#include "pixels.h"
 
 namespace {
 
@@ -308,6 +310,101 @@ TEST_F(CacheTest, ASmallCacheWrapsAndStillServesTheRowsInView)
             }
         }
         EXPECT_GE(CountWhere(again, 1), 11) << top;
+    }
+}
+
+// A Unicode table's cache holds the wide texts its parent answers: two
+// tables in a font that covers the scripts, one with the cache and one
+// without, paint alike, and every hit brings the parent the exact text it
+// gave, in the record's own buffer also where the parent had answered by
+// pointing the record at a string of its own.
+class UnicodeCacheTest : public TableTest {};
+
+TEST_F(UnicodeCacheTest, ServesTheWideTextsExactlyAndPaintsAsWithoutIt)
+{
+    struct Served {
+        int row, column;
+        std::wstring text;
+        bool inRecordsBuffer;
+    };
+    std::vector<Served> served;
+    host->answerCellW = [&](CellRecordW& record) {
+        if (record.param2 == 1) {
+            served.push_back({record.row, record.column, record.text, record.text == record.textBuffer});
+            return;
+        }
+        const wchar_t* text = InternationalCell(record.row, record.column);
+        if (record.column == 1)
+            record.text = const_cast<WCHAR*>(text);
+        else
+            lstrcpyW(record.text, text);
+    };
+    HFONT font = MakeFont(16, "DejaVu Sans");
+    auto make = [&](int y, int id) {
+        HWND table = MakeTable({.rows = InternationalCount, .columns = 2, .y = y, .width = 400, .height = 200,
+                                .style = WS_CHILD | WS_VISIBLE | TBS_UNICODE, .font = font, .id = id});
+        for (int column = 0; column < 2; ++column)
+            Send(table, TBM_SETCOLWIDTH, column, 200);
+        return table;
+    };
+    HWND plain = make(0, 1), cached = make(220, 2);
+    ASSERT_EQ(TB_StartCache(cached, 8), 1);
+    for (HWND table : {plain, cached})
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(served.empty());
+
+    RedrawWindow(cached, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // All but the highlighted current cell come from the cache.
+    EXPECT_GE(int(served.size()), 2 * InternationalCount - 1);
+    for (const Served& s : served) {
+        EXPECT_TRUE(s.text == InternationalCell(s.row, s.column)) << s.row << "," << s.column;
+        EXPECT_TRUE(s.inRecordsBuffer);
+    }
+    EXPECT_TRUE(Pixels(cached) == Pixels(plain)) << "the cached table paints otherwise";
+}
+
+// The cache holds each text in the form it was answered in: a table that
+// changes its format, either way, asks for every cell again and then serves
+// the texts of the new form.
+TEST_F(UnicodeCacheTest, ChangingTheFormatEitherWayEmptiesTheCache)
+{
+    struct Request {
+        int row, column, fromCache;
+        std::wstring text;
+    };
+    std::vector<Request> requests;
+    auto ansiText = [](int row, int column) { return L"R" + std::to_wstring(row) + L"C" + std::to_wstring(column); };
+    host->answerCell = [&](CellRecord& record) {
+        std::string text = record.text;
+        requests.push_back({record.row, record.column, int(record.param2), std::wstring(text.begin(), text.end())});
+        if (record.param2 != 1)
+            wsprintfA(record.text, "R%dC%d", record.row, record.column);
+    };
+    host->answerCellW = [&](CellRecordW& record) {
+        requests.push_back({record.row, record.column, int(record.param2), record.text});
+        if (record.param2 != 1)
+            lstrcpyW(record.text, InternationalCell(record.row, record.column));
+    };
+    HWND table = MakeTable({.rows = 4, .columns = 2, .style = WS_CHILD | WS_VISIBLE | TBS_UNICODE});
+    ASSERT_EQ(TB_StartCache(table, 8), 1);
+    auto repaint = [&] {
+        requests.clear();
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        int fromCache = 0;
+        for (const Request& r : requests)
+            fromCache += r.fromCache;
+        return fromCache;
+    };
+    repaint();
+    for (int unicode : {0, 1}) {
+        ASSERT_GT(repaint(), 0) << "the cache serves cells before the change";
+        Send(table, TBM_SETUNICODEFORMAT, unicode);
+        EXPECT_EQ(repaint(), 0) << "a hit after changing to " << (unicode ? "Unicode" : "ANSI");
+        EXPECT_GT(repaint(), 0);
+        for (const Request& r : requests)
+            if (r.fromCache)
+                EXPECT_TRUE(r.text == (unicode ? InternationalCell(r.row, r.column) : ansiText(r.row, r.column)))
+                    << r.row << "," << r.column << (unicode ? " in Unicode" : " in ANSI");
     }
 }
 

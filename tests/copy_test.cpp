@@ -3,8 +3,10 @@
 // clipboard back.
 #include "import_hook.h"
 #include "input.h"
+#include "international_texts.h"
 #include "navigation_fixture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -47,6 +49,28 @@ std::wstring ClipboardUnicode()
     }
     CloseClipboard();
     return text;
+}
+
+// The formats on the clipboard in the order it offers them.
+std::vector<UINT> ClipboardFormats()
+{
+    std::vector<UINT> formats;
+    if (!OpenClipboard(nullptr))
+        return formats;
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
+        formats.push_back(format);
+    CloseClipboard();
+    return formats;
+}
+
+// A text in the ANSI code page, as the system converts it.
+std::string InCodePage(const std::wstring& text)
+{
+    int bytes = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(size_t(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, converted.data(), bytes, nullptr, nullptr);
+    converted.resize(size_t(bytes > 0 ? bytes - 1 : 0));
+    return converted;
 }
 
 enum : int { KeyDown = TBN_KEYDOWN, Key = TBN_KEY, GetCell = TBN_GETCELL };
@@ -384,34 +408,108 @@ INSTANTIATE_TEST_SUITE_P(Answers, CopyProgress, testing::Values(
     ProgressCase{"StopCopiesTheRowsDone", 2, 2, TBC_STOPPED, "R0C0\tR0C1\r\nR1C0\tR1C1"}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
+struct LimitCase {
+    const char* name;
+    int unicode;
+    size_t unitBytes;
+};
+
+}  // namespace
+
+class CopyLimit : public CopyTest, public testing::WithParamInterface<LimitCase> {};
+
 // Past TBC_MAXTEXT bytes the copy stops at once and the clipboard keeps what
-// it held: never a cut text reported as copied.
-TEST_F(CopyTest, TextBeyondTheLimitIsRefusedWhole)
+// it held: never a cut text reported as copied. A Unicode table's text counts
+// two bytes a code unit, so half as many characters reach the limit.
+TEST_P(CopyLimit, TextBeyondTheLimitIsRefusedWhole)
 {
+    const LimitCase& c = GetParam();
     HWND table = MakeGrid({.rows = 1000, .columns = 20});
+    Send(table, TBM_SETUNICODEFORMAT, c.unicode);
     host->answerCell = [](CellRecord& record) {
         memset(record.textBuffer, 'x', 1023);
         record.textBuffer[1023] = '\0';
     };
+    host->answerCellW = [](CellRecordW& record) {
+        std::fill(record.textBuffer, record.textBuffer + 1023, L'\u0416');
+        record.textBuffer[1023] = L'\0';
+    };
     EXPECT_EQ(TB_CopyCells(table, 0, 0, -1, -1, nullptr), TBC_TOOLARGE);
     EXPECT_EQ(ClipboardText(), Untouched);
-    // Each cell takes 1023 bytes and its tab, or CR LF before a row's first:
-    // the last cell asked for is the one that passes the limit.
-    size_t bytes = 0, limit = TBC_MAXTEXT - 1;
+    // Each cell takes 1023 characters and its tab, or CR LF before a row's
+    // first: the last cell asked for is the one that passes the limit.
+    const size_t limit = TBC_MAXTEXT / c.unitBytes - 1, row = 20 * 1023 + 19;
+    size_t characters = 0;
     int asked = 0;
-    for (int row = 0; bytes <= limit; ++row)
-        for (int column = 0; column < 20 && bytes <= limit; ++column) {
-            bytes += column ? 1 : row ? 2 : 0;
-            if (bytes > limit)
+    for (int r = 0; characters <= limit; ++r)
+        for (int column = 0; column < 20 && characters <= limit; ++column) {
+            characters += column ? 1 : r ? 2 : 0;
+            if (characters > limit)
                 break;
             ++asked;
-            bytes += 1023;
+            characters += 1023;
         }
     EXPECT_EQ(Count(TBN_GETCELL), asked);
 
-    // A range just within the limit is copied.
-    EXPECT_EQ(TB_CopyCells(table, 0, 0, 19, 799, nullptr), TBC_COPIED);
-    EXPECT_EQ(ClipboardText().size(), 800u * 20 * 1023 + 800 * 19 + 799 * 2);
+    // The most rows within the limit are copied; one more row is too many.
+    const int within = int((limit + 2) / (row + 2));
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 19, within, nullptr), TBC_TOOLARGE);
+    EXPECT_EQ(ClipboardText(), Untouched);
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, 19, within - 1, nullptr), TBC_COPIED);
+    const size_t expected = size_t(within) * (row + 2) - 2;
+    if (c.unicode)
+        EXPECT_EQ(ClipboardUnicode().size(), expected);
+    else
+        EXPECT_EQ(ClipboardText().size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CopyLimit, testing::Values(
+    LimitCase{"Ansi", 0, 1},
+    LimitCase{"Unicode", 1, 2}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// A Unicode table's cells go to the clipboard as CF_UNICODETEXT, offered
+// first and holding the texts exactly; the system offers CF_TEXT from it,
+// converted to the ANSI code page. The parent's text pointer comes back.
+TEST_F(CopyTest, AUnicodeTablesCellsArePlacedAsUnicodeTextExactly)
+{
+    HWND table = MakeGrid({.rows = InternationalCount, .columns = 3});
+    Send(table, TBM_SETUNICODEFORMAT, 1);
+    WCHAR parentBuffer[8] = L"kept";
+    RecordW(table)->text = parentBuffer;
+    host->answerCellW = [](CellRecordW& record) {
+        lstrcpyW(record.text, InternationalCell(record.row, record.column));
+    };
+    EXPECT_EQ(TB_CopyCells(table, 0, 0, -1, -1, nullptr), TBC_COPIED);
+    EXPECT_EQ(RecordW(table)->text, parentBuffer);
+    RecordW(table)->text = RecordW(table)->textBuffer;
+
+    std::wstring expected;
+    for (int row = 0; row < InternationalCount; ++row)
+        for (int column = 0; column < 3; ++column)
+            expected += (column ? L"\t" : row ? L"\r\n" : L"") + std::wstring(InternationalCell(row, column));
+    EXPECT_TRUE(ClipboardUnicode() == expected) << "the copy is not the texts";
+    std::vector<UINT> formats = ClipboardFormats();
+    ASSERT_FALSE(formats.empty());
+    EXPECT_EQ(formats[0], UINT(CF_UNICODETEXT));
+    EXPECT_EQ(ClipboardText(), InCodePage(expected));
+}
+
+// The copy keys take the same path: a Unicode table's row goes as
+// CF_UNICODETEXT.
+TEST_F(CopyTest, TheCopyKeysCopyAUnicodeTablesRowExactly)
+{
+    HWND table = CopyingTable({.row = 2, .rowSelect = 1});
+    Send(table, TBM_SETUNICODEFORMAT, 1);
+    host->answerCellW = [](CellRecordW& record) {
+        lstrcpyW(record.text, InternationalCell(record.row, record.column));
+    };
+    PressWithCtrl('C');
+    std::wstring expected =
+        std::wstring(InternationalCell(2, 0)) + L"\t" + InternationalCell(2, 1) + L"\t" + InternationalCell(2, 2);
+    EXPECT_TRUE(ClipboardUnicode() == expected) << "the copy is not the row's texts";
 }
 
 TEST_F(CopyTest, NoMemoryForTheTextIsReportedAndLeavesTheClipboard)
