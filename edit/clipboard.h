@@ -18,7 +18,10 @@ bool PlaceTextOnClipboard(HWND owner, const WCHAR* text, size_t length);
 // Replaces the clipboard's contents by the zero-terminated text, for the
 // window that has the focus.
 void PutTextOnClipboard(const char* text);
+void PutTextOnClipboard(const WCHAR* text);
 
 // The clipboard's text, at most MaxPasteText characters, into `out` (room for
 // MaxPasteText + 1); empty when there is no text or the clipboard is busy.
+// The wide form reads CF_UNICODETEXT as code points, a surrogate pair as one.
 void ReadPasteText(char* out);
+void ReadPasteText(char32_t* out);

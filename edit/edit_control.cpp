@@ -1,13 +1,15 @@
-// The VOR_Edit window procedure: a single-line edit whose every change goes
-// through the mask engine. It reports focus, changes and exit keys to its
-// parent in WM_COMMAND and leaves what happens next to the parent.
+// The window procedure of VOR_Edit and VOR_EditW: a single-line edit whose
+// every change goes through the mask engine. It reports focus, changes and
+// exit keys to its parent in WM_COMMAND and leaves what happens next to the
+// parent. One procedure for both classes, by the record's character type;
+// EditForm holds what the two do differently.
 #include "edit_control.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "tq3220.h"
 #include "../frame/control_record.h"
-#include "clipboard.h"
+#include "edit_form.h"
 #include "edit_view.h"
 #include "mask.h"
 
@@ -15,17 +17,20 @@ namespace {
 
 const char DefaultMask[] = "aaaaaaaaaa";
 
-// Shared by every edit window of the process: only one window can hold the
-// mouse capture, so one drag flag suffices.
+// One lookup for each class.
+template <typename Char>
 RecordLookup editLookup;
+// Shared by every edit window of the process, of both classes: only one
+// window can hold the mouse capture, so one drag flag suffices.
 int lastMouseX;
 int dragging;
 
 EditObjectAnswer answerObject = nullptr;
 
-EditState* LookUpEdit(HWND window)
+template <typename Char>
+EditRecord<Char>* LookUpEdit(HWND window)
 {
-    return static_cast<EditState*>(LookUpRecord(editLookup, window, EditAddressWord));
+    return static_cast<EditRecord<Char>*>(LookUpRecord(editLookup<Char>, window, EditAddressWord));
 }
 
 bool KeyDown(int key)
@@ -33,56 +38,69 @@ bool KeyDown(int key)
     return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
-void Invalidate(EditState* edit, bool erase)
+template <typename Char>
+void Invalidate(EditRecord<Char>* edit, bool erase)
 {
     InvalidateRect(edit->window, nullptr, erase);
 }
 
 // WM_COMMAND to the parent; false when the parent destroyed the edit.
-bool Notify(EditState* edit, int code)
+template <typename Char>
+bool Notify(EditRecord<Char>* edit, int code)
 {
     WPARAM wParam = MAKEWPARAM(LOWORD(edit->controlId), LOWORD(code));
     SendMessageA(GetParent(edit->window), WM_COMMAND, wParam, LPARAM(edit->window));
     return !RecordDead(edit);
 }
 
-// Copies a string with its zero when the buffer is larger than the string.
-LRESULT CopyOut(const char* source, WPARAM size, char* buffer)
+// The caller's string of the window's form, from its message.
+template <typename Char>
+const typename EditForm<Char>::Text* TextOf(LPARAM lParam)
 {
-    size_t length = strnlen(source, MaxEditText);
-    if (!buffer || size_t(size) <= length)
-        return 0;
-    memcpy(buffer, source, length + 1);
-    return 1;
+    return reinterpret_cast<const typename EditForm<Char>::Text*>(lParam);
+}
+
+// Copies a field with its zero when the buffer is larger than the string.
+template <typename Char>
+LRESULT CopyOut(const Char* source, WPARAM size, LPARAM buffer)
+{
+    int length = 0;
+    while (length < MaxEditText && source[length])
+        ++length;
+    return EditForm<Char>::Write(source, length, size, reinterpret_cast<typename EditForm<Char>::Text*>(buffer));
 }
 
 // Stores a string of at most MaxEditText characters; false (nothing stored)
 // for a longer one. A null string counts as empty.
-bool StoreString(char* field, const char* value)
+template <typename Char>
+bool StoreString(Char* field, const typename EditForm<Char>::Text* value)
 {
-    if (!value)
-        value = "";
-    size_t length = strnlen(value, MaxEditText + 1);
-    if (length > size_t(MaxEditText))
+    using Form = EditForm<Char>;
+    if (!value) {
+        field[0] = Char(0);
+        return true;
+    }
+    if (Form::Count(value, MaxEditText + 1) > MaxEditText)
         return false;
-    memmove(field, value, length);
-    field[length] = '\0';
+    field[Form::Read(value, MaxEditText, field)] = Char(0);
     return true;
 }
 
+template <typename Char>
 LRESULT OnNcCreate(HWND window)
 {
-    auto* edit = AllocateRecord<EditState>(nullptr);
+    auto* edit = AllocateRecord<EditRecord<Char>>(nullptr);
     if (!edit)
         return FALSE;
     edit->window = window;
     StoreInWindow(window, EditHandleWord, LifeOf(edit).block);
     StoreInWindow(window, EditAddressWord, edit);
-    RememberRecord(editLookup, window, edit);
+    RememberRecord(editLookup<Char>, window, edit);
     return TRUE;
 }
 
-LRESULT OnSetFont(EditState* edit, HFONT font)
+template <typename Char>
+LRESULT OnSetFont(EditRecord<Char>* edit, HFONT font)
 {
     edit->font = font;
     MeasureEditFont(edit);
@@ -90,13 +108,14 @@ LRESULT OnSetFont(EditState* edit, HFONT font)
     return 0;
 }
 
-LRESULT OnCreate(EditState* edit, HWND window)
+template <typename Char>
+LRESULT OnCreate(EditRecord<Char>* edit, HWND window)
 {
     LONG style = GetWindowLongA(window, GWL_STYLE);
     edit->window = window;
     edit->controlId = GetWindowLongA(window, GWL_ID);
     edit->maxLength = int(sizeof DefaultMask - 1);
-    memcpy(edit->mask, DefaultMask, sizeof DefaultMask);
+    std::copy(DefaultMask, DefaultMask + sizeof DefaultMask, edit->mask);
     edit->leftMargin = 1;
     edit->textColor = GetSysColor(COLOR_WINDOWTEXT);
     edit->backColor = GetSysColor(COLOR_WINDOW);
@@ -106,31 +125,36 @@ LRESULT OnCreate(EditState* edit, HWND window)
     return 0;
 }
 
-LRESULT OnNcDestroy(EditState* edit, HWND window)
+template <typename Char>
+LRESULT OnNcDestroy(EditRecord<Char>* edit, HWND window)
 {
     StoreInWindow(window, EditHandleWord, nullptr);
     StoreInWindow(window, EditAddressWord, nullptr);
-    ForgetRecord(editLookup, window);
+    ForgetRecord(editLookup<Char>, window);
     if (GetCapture() == window)
         dragging = 0;
     MarkRecordDead(edit);
     return 0;
 }
 
-LRESULT SetPrompt(EditState* edit, const char* prompt)
+template <typename Char>
+LRESULT SetPrompt(EditRecord<Char>* edit, LPARAM prompt)
 {
-    if (!StoreString(edit->prompt, prompt))
+    if (!StoreString(edit->prompt, TextOf<Char>(prompt)))
         return 0;
-    edit->hasPrompt = edit->prompt[0] != '\0';
+    edit->hasPrompt = edit->prompt[0] != Char(0);
     Invalidate(edit, true);
     return 1;
 }
 
-LRESULT SetMask(EditState* edit, const char* mask)
+template <typename Char>
+LRESULT SetMask(EditRecord<Char>* edit, LPARAM mask)
 {
-    if (!StoreString(edit->mask, mask))
+    if (!StoreString(edit->mask, TextOf<Char>(mask)))
         return 0;
-    edit->maxLength = int(strlen(edit->mask));
+    edit->maxLength = 0;
+    while (edit->mask[edit->maxLength])
+        ++edit->maxLength;
     RebuildText(edit);
     if (edit->caret > EditTextLength(edit))
         edit->caret = EditTextLength(edit);
@@ -138,21 +162,22 @@ LRESULT SetMask(EditState* edit, const char* mask)
     return 1;
 }
 
-LRESULT SetText(EditState* edit, const char* text)
+template <typename Char>
+LRESULT SetText(EditRecord<Char>* edit, LPARAM lParam)
 {
     // The caller's string is only read, up to the mask's length.
-    if (!text)
-        text = "";
-    size_t length = strnlen(text, size_t(edit->maxLength));
-    memmove(edit->text, text, length);
-    edit->text[length] = '\0';
+    if (const auto* text = TextOf<Char>(lParam))
+        edit->text[EditForm<Char>::Read(text, edit->maxLength, edit->text)] = Char(0);
+    else
+        edit->text[0] = Char(0);
     edit->caret = 0;
     RebuildText(edit);
     Invalidate(edit, true);
     return 1;
 }
 
-LRESULT OnSetFocus(EditState* edit)
+template <typename Char>
+LRESULT OnSetFocus(EditRecord<Char>* edit)
 {
     HWND window = edit->window;
     RECT client;
@@ -175,7 +200,8 @@ LRESULT OnSetFocus(EditState* edit)
     return 0;
 }
 
-LRESULT OnKillFocus(EditState* edit)
+template <typename Char>
+LRESULT OnKillFocus(EditRecord<Char>* edit)
 {
     HWND window = edit->window;
     if (edit->selActive) {
@@ -190,7 +216,8 @@ LRESULT OnKillFocus(EditState* edit)
     return 0;
 }
 
-LRESULT OnGetDlgCode(EditState* edit, WPARAM key)
+template <typename Char>
+LRESULT OnGetDlgCode(EditRecord<Char>* edit, WPARAM key)
 {
     const LRESULT arrows = DLGC_WANTARROWS, allKeys = DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     if (key == VK_TAB)
@@ -202,7 +229,8 @@ LRESULT OnGetDlgCode(EditState* edit, WPARAM key)
 
 // After the caret moved: drop the selection, or extend it from its anchor.
 // A new selection is anchored where the caret was at the last paint.
-void UpdateSelection(EditState* edit, bool extend)
+template <typename Char>
+void UpdateSelection(EditRecord<Char>* edit, bool extend)
 {
     if (!extend) {
         edit->selStart = -1;
@@ -217,7 +245,8 @@ void UpdateSelection(EditState* edit, bool extend)
     edit->selEnd = edit->selAnchor > edit->caret ? edit->selAnchor : edit->caret;
 }
 
-void MoveCaret(EditState* edit, int position)
+template <typename Char>
+void MoveCaret(EditRecord<Char>* edit, int position)
 {
     if (position == edit->caret)
         return;
@@ -243,14 +272,16 @@ int ExitKeyCode(WPARAM key)
     return 0;
 }
 
-void CopySelection(EditState* edit)
+template <typename Char>
+void CopySelection(EditRecord<Char>* edit)
 {
-    char text[EditTextSize];
+    Char text[EditTextSize];
     BuildSelectionText(edit, text);
-    PutTextOnClipboard(text);
+    EditForm<Char>::PutOnClipboard(text);
 }
 
-LRESULT OnKeyDown(EditState* edit, WPARAM key, LPARAM details)
+template <typename Char>
+LRESULT OnKeyDown(EditRecord<Char>* edit, WPARAM key, LPARAM details)
 {
     if (int exitKey = ExitKeyCode(key)) {
         // What an exit key does is the parent's decision.
@@ -258,6 +289,9 @@ LRESULT OnKeyDown(EditState* edit, WPARAM key, LPARAM details)
         Notify(edit, TEN_EXITKEY);
         return 0;
     }
+    // The engine's own codes go in the window's own form, which the system
+    // passes on unconverted.
+    using Form = EditForm<Char>;
     int length = EditTextLength(edit);
     switch (key) {
     case VK_END:   MoveCaret(edit, length); break;
@@ -268,26 +302,29 @@ LRESULT OnKeyDown(EditState* edit, WPARAM key, LPARAM details)
         if (KeyDown(VK_CONTROL) && edit->selActive)
             CopySelection(edit);
         if (KeyDown(VK_SHIFT))
-            SendMessageA(edit->window, WM_CHAR, WPARAM(PasteCode), 0);
+            Form::Send(edit->window, WM_CHAR, WPARAM(PasteCode), 0);
         break;
     case VK_DELETE:
-        SendMessageA(edit->window, WM_CHAR, WPARAM(DeleteCode), details);
+        Form::Send(edit->window, WM_CHAR, WPARAM(DeleteCode), details);
         break;
     }
     return 0;
 }
 
-LRESULT OnChar(EditState* edit, int code)
+template <typename Char>
+LRESULT OnChar(EditRecord<Char>* edit, WPARAM wParam)
 {
+    using Form = EditForm<Char>;
+    int code = Form::CharacterCode(edit, wParam);
     edit->changed = 0;
-    char paste[MaxPasteText + 1] = "";
+    Char paste[MaxPasteText + 1] = {};
     if (code == PasteCode)
-        ReadPasteText(paste);
+        Form::ReadPaste(paste);
     // Any report of Shift counts for the cut, not only a key held down now.
     bool shift = code == DeleteCode && GetAsyncKeyState(VK_SHIFT) != 0;
-    char cut[EditTextSize];
+    Char cut[EditTextSize];
     if (ApplyCharacter(edit, code, shift, paste, cut))
-        PutTextOnClipboard(cut);
+        Form::PutOnClipboard(cut);
     Invalidate(edit, false);
     if (edit->changed)
         Notify(edit, TEN_CHANGE);
@@ -295,7 +332,8 @@ LRESULT OnChar(EditState* edit, int code)
 }
 
 // The pointer's x: a negative x, whose low word reads above 32000, gives 0.
-LRESULT OnMouseMove(EditState* edit, LPARAM lParam)
+template <typename Char>
+LRESULT OnMouseMove(EditRecord<Char>* edit, LPARAM lParam)
 {
     unsigned x = LOWORD(lParam);
     lastMouseX = x > 32000 ? 0 : int(x);
@@ -311,7 +349,8 @@ LRESULT OnMouseMove(EditState* edit, LPARAM lParam)
 }
 
 // The press itself carries no position that is used: the last move's x is.
-LRESULT OnLeftButtonDown(EditState* edit)
+template <typename Char>
+LRESULT OnLeftButtonDown(EditRecord<Char>* edit)
 {
     edit->caret = EditHitTest(edit, lastMouseX);
     dragging = 1;
@@ -323,7 +362,8 @@ LRESULT OnLeftButtonDown(EditState* edit)
 }
 
 // The end of a mouse selection: an empty one is no selection.
-void EndMouseSelection(EditState* edit)
+template <typename Char>
+void EndMouseSelection(EditRecord<Char>* edit)
 {
     dragging = 0;
     if (edit->selStart == edit->selEnd) {
@@ -332,7 +372,8 @@ void EndMouseSelection(EditState* edit)
     }
 }
 
-LRESULT OnLeftButtonUp(EditState* edit)
+template <typename Char>
+LRESULT OnLeftButtonUp(EditRecord<Char>* edit)
 {
     EndMouseSelection(edit);
     ReleaseCapture();
@@ -342,33 +383,37 @@ LRESULT OnLeftButtonUp(EditState* edit)
 // Another window took the mouse in the middle of a selection (a menu, a
 // dialog, a switch to another application): the selection ends where it
 // was, so a later move without the button no longer extends it.
-LRESULT OnCaptureChanged(EditState* edit, HWND newCapture)
+template <typename Char>
+LRESULT OnCaptureChanged(EditRecord<Char>* edit, HWND newCapture)
 {
     if (dragging && newCapture != edit->window)
         EndMouseSelection(edit);
     return 0;
 }
 
-LRESULT OnMouseActivate(EditState* edit)
+template <typename Char>
+LRESULT OnMouseActivate(EditRecord<Char>* edit)
 {
     HWND window = edit->window;
     edit->caret = EditHitTest(edit, lastMouseX);
     if (GetFocus() == window)
         return MA_ACTIVATE;
-    SendMessageA(window, WM_LBUTTONDOWN, 0, 0);
+    EditForm<Char>::Send(window, WM_LBUTTONDOWN, 0, 0);
     if (!RecordDead(edit))
         SetFocus(window);
     return MA_ACTIVATEANDEAT;
 }
 
-LRESULT OnGetObject(EditState* edit, WPARAM wParam, LPARAM lParam)
+template <typename Char>
+LRESULT OnGetObject(EditRecord<Char>* edit, WPARAM wParam, LPARAM lParam)
 {
     if (!answerObject)
-        return DefWindowProcA(edit->window, WM_GETOBJECT, wParam, lParam);
+        return EditForm<Char>::Default(edit->window, WM_GETOBJECT, wParam, lParam);
     return answerObject(edit->window, wParam, lParam);
 }
 
-LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+template <typename Char>
+LRESULT RouteMessage(EditRecord<Char>* edit, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     // Window life
@@ -378,13 +423,13 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
     case WM_PAINT:         PaintEdit(edit); return 0;
     case WM_SETCURSOR:     SetCursor(LoadCursorA(nullptr, IDC_IBEAM)); return 0;
 
-    // Text, mask and prompt
-    case WM_SETTEXT:       return SetText(edit, reinterpret_cast<const char*>(lParam));
-    case WM_GETTEXT:       return CopyOut(edit->text, wParam, reinterpret_cast<char*>(lParam));
-    case TEM_SETPROMPT:    return SetPrompt(edit, reinterpret_cast<const char*>(lParam));
-    case TEM_GETPROMPT:    return CopyOut(edit->prompt, wParam, reinterpret_cast<char*>(lParam));
-    case TEM_SETMASK:      return SetMask(edit, reinterpret_cast<const char*>(lParam));
-    case TEM_GETMASK:      return CopyOut(edit->mask, wParam, reinterpret_cast<char*>(lParam));
+    // Text, mask and prompt, as strings of the window's form
+    case WM_SETTEXT:       return SetText(edit, lParam);
+    case WM_GETTEXT:       return CopyOut(edit->text, wParam, lParam);
+    case TEM_SETPROMPT:    return SetPrompt(edit, lParam);
+    case TEM_GETPROMPT:    return CopyOut(edit->prompt, wParam, lParam);
+    case TEM_SETMASK:      return SetMask(edit, lParam);
+    case TEM_GETMASK:      return CopyOut(edit->mask, wParam, lParam);
     case TEM_GETEXITKEY:   return edit->exitKey;
     case TEM_SETMARGIN:    return edit->leftMargin = int(wParam);
     case TEM_SETTEXTCOLOR: return edit->textColor = COLORREF(lParam);
@@ -395,7 +440,7 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
     case WM_KILLFOCUS:     return OnKillFocus(edit);
     case WM_GETDLGCODE:    return OnGetDlgCode(edit, wParam);
     case WM_KEYDOWN:       return OnKeyDown(edit, wParam, lParam);
-    case WM_CHAR:          return OnChar(edit, int(wParam));
+    case WM_CHAR:          return OnChar(edit, wParam);
 
     // Mouse
     case WM_MOUSEMOVE:     return OnMouseMove(edit, lParam);
@@ -405,7 +450,19 @@ LRESULT RouteMessage(EditState* edit, HWND window, UINT message, WPARAM wParam, 
     case WM_MOUSEACTIVATE: return OnMouseActivate(edit);
     case WM_GETOBJECT:     return OnGetObject(edit, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return EditForm<Char>::Default(window, message, wParam, lParam);
+}
+
+template <typename Char>
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    EditRecord<Char>* edit = LookUpEdit<Char>(window);
+    if (!edit) {
+        return message == WM_NCCREATE ? OnNcCreate<Char>(window)
+                                      : EditForm<Char>::Default(window, message, wParam, lParam);
+    }
+    RunningHandler<EditRecord<Char>> running(edit);
+    return RouteMessage(edit, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -417,9 +474,10 @@ void SetEditObjectAnswer(EditObjectAnswer answer)
 
 LRESULT CALLBACK EditControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    EditState* edit = LookUpEdit(window);
-    if (!edit)
-        return message == WM_NCCREATE ? OnNcCreate(window) : DefWindowProcA(window, message, wParam, lParam);
-    RunningHandler<EditState> running(edit);
-    return RouteMessage(edit, window, message, wParam, lParam);
+    return EditProc<char>(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK WideEditControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return EditProc<char32_t>(window, message, wParam, lParam);
 }

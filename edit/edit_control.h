@@ -1,4 +1,5 @@
-// The library's masked edit class, VOR_Edit.
+// The library's masked edit classes: VOR_Edit, and VOR_EditW, its wide form
+// (a Unicode window class whose strings are UTF-16).
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@ constexpr int EditAddressWord = WindowSlot(1);
 constexpr int EditWindowBytes = WindowSlot(2) + 2;
 
 LRESULT CALLBACK EditControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK WideEditControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Screen readers ask an edit control for its object with WM_GETOBJECT; the
 // layer that serves them registers its answer at library start-up. Until

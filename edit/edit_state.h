@@ -1,9 +1,15 @@
-// The record of one VOR_Edit window. Plain types only, so that the mask
-// engine, which works on its text fields, builds without windows.h too.
+// The record of one edit window. Plain types only, so that the mask engine,
+// which works on its text fields, builds without windows.h too.
+//
+// One record for both forms of the edit, by the type of its positions:
+// VOR_Edit holds bytes of the ANSI code page (EditState, whose layout is
+// fixed), VOR_EditW holds code points (WideEditState), so that a character
+// beyond the Basic Multilingual Plane takes one position.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 struct HWND__;
 struct HFONT__;
@@ -11,7 +17,13 @@ struct HFONT__;
 constexpr int MaxEditText = 256;             // characters of text, mask and prompt
 constexpr int EditTextSize = MaxEditText + 1;  // with the terminating zero
 
-struct EditState {
+// A field only the wide form has; in the ANSI record it takes no room.
+struct NoField {};
+template <typename Char, typename Field>
+using WideField = std::conditional_t<std::is_same_v<Char, char32_t>, Field, NoField>;
+
+template <typename Char>
+struct EditRecord {
     HWND__* window;
     int controlId;            // its low word goes into every notification
     HFONT__* font;            // 0 = the system font
@@ -23,9 +35,9 @@ struct EditState {
     int selEnd;               // one past the last selected position
     int selActive;
     int maxLength;            // length of the mask
-    char text[EditTextSize];
-    char mask[EditTextSize];
-    char prompt[EditTextSize];
+    Char text[EditTextSize];
+    Char mask[EditTextSize];
+    Char prompt[EditTextSize];
     int hasPrompt;
     int avgCharWidth;
     int wantReturn;
@@ -35,7 +47,12 @@ struct EditState {
     int leftMargin;           // x of the first character
     std::uint32_t textColor;  // COLORREF
     std::uint32_t backColor;  // COLORREF
+    // The first half of a surrogate pair, which arrives as two WM_CHARs.
+    [[no_unique_address]] WideField<Char, char16_t> highSurrogate;
 };
+
+using EditState = EditRecord<char>;
+using WideEditState = EditRecord<char32_t>;
 
 // The byte layout of the 32-bit library.
 #define EDIT_LAYOUT(field, offset) \

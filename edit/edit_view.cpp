@@ -1,5 +1,6 @@
 // Painting, caret placement and hit testing of the edit control.
 #include "edit_view.h"
+#include "edit_form.h"
 #include "mask.h"
 
 #include <cstring>
@@ -9,7 +10,8 @@ namespace {
 // A window DC with the edit's font selected (only a font that is set).
 class EditDC {
 public:
-    explicit EditDC(EditState* edit) : window_(edit->window), dc_(GetDC(window_))
+    template <typename Char>
+    explicit EditDC(EditRecord<Char>* edit) : window_(edit->window), dc_(GetDC(window_))
     {
         if (edit->font)
             old_ = SelectObject(dc_, edit->font);
@@ -30,18 +32,22 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-int PrefixWidth(HDC dc, const char* text, int count)
+template <typename Char>
+int PrefixWidth(HDC dc, const Char* text, int count)
 {
-    if (count <= 0)
-        return 0;
-    SIZE size = {};
-    GetTextExtentPointA(dc, text, count, &size);
-    return size.cx;
+    return count <= 0 ? 0 : EditForm<Char>::Width(dc, text, count);
 }
+
+// How a position is drawn: the selection's colours, the prompt's gray.
+struct Look {
+    bool selected, prompt;
+    bool operator==(const Look&) const = default;
+};
 
 }  // namespace
 
-void MeasureEditFont(EditState* edit)
+template <typename Char>
+void MeasureEditFont(EditRecord<Char>* edit)
 {
     EditDC dc(edit);
     TEXTMETRICA metrics = {};
@@ -50,18 +56,21 @@ void MeasureEditFont(EditState* edit)
     edit->fontHeight = metrics.tmHeight;
 }
 
-int TextPrefixX(EditState* edit, int count)
+template <typename Char>
+int TextPrefixX(EditRecord<Char>* edit, int count)
 {
     EditDC dc(edit);
     return edit->leftMargin + PrefixWidth(dc, edit->text, count);
 }
 
-void PlaceEditCaret(EditState* edit)
+template <typename Char>
+void PlaceEditCaret(EditRecord<Char>* edit)
 {
     SetCaretPos(TextPrefixX(edit, edit->caret), 1);
 }
 
-int EditHitTest(EditState* edit, int x)
+template <typename Char>
+int EditHitTest(EditRecord<Char>* edit, int x)
 {
     if (edit->avgCharWidth == 0) {
         // No usable font metrics: there is no sensible position to find.
@@ -95,8 +104,10 @@ int EditHitTest(EditState* edit, int x)
     return k;
 }
 
-void PaintEdit(EditState* edit)
+template <typename Char>
+void PaintEdit(EditRecord<Char>* edit)
 {
+    using Form = EditForm<Char>;
     HWND window = edit->window;
     ValidateRect(window, nullptr);
     HideCaret(window);
@@ -107,43 +118,67 @@ void PaintEdit(EditState* edit)
     GetClientRect(window, &client);
 
     RECT strip = {0, 0, edit->leftMargin, client.bottom};
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, "", 0, nullptr);
+    Form::Draw(dc, 0, 0, strip, edit->text, 0);
 
     int top = client.bottom - (client.bottom + edit->fontHeight) / 2;
     int length = EditTextLength(edit);
-    int promptLength = edit->hasPrompt ? int(strnlen(edit->prompt, MaxEditText)) : 0;
+    int promptLength = 0;
+    if (edit->hasPrompt)
+        while (promptLength < MaxEditText && edit->prompt[promptLength])
+            ++promptLength;
     int count = length > promptLength ? length : promptLength;
-    char shown[EditTextSize];
-    int left = edit->leftMargin;
+    // What each position shows: its character, or the prompt's in a blank.
+    Char shown[EditTextSize];
+    Look looks[EditTextSize];
     for (int i = 0; i < count; ++i) {
-        char d = i < length ? edit->text[i] : '\0';
-        bool recoloured = false;
-        if (edit->selActive && edit->selStart <= i && i < edit->selEnd) {
-            SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            recoloured = true;
-        }
+        Char d = i < length ? edit->text[i] : Char(0);
+        Look look = {edit->selActive && edit->selStart <= i && i < edit->selEnd, false};
         if (edit->hasPrompt && (d == ' ' || i >= length) && i < promptLength) {
             d = edit->prompt[i];
-            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-            recoloured = true;
+            look.prompt = true;
         }
         shown[i] = d;
-        int right = edit->leftMargin + PrefixWidth(dc, shown, i + 1);
+        looks[i] = look;
+    }
+    int left = edit->leftMargin;
+    for (int i = 0; i < count;) {
+        Look look = looks[i];
+        int end = i + 1;
+        while (Form::drawsRuns && end < count && looks[end] == look)
+            ++end;
+        if (look.selected) {
+            SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        }
+        if (look.prompt)
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        int right = edit->leftMargin + PrefixWidth(dc, shown, end);
         RECT cell = {left, 0, right, client.bottom};
-        ExtTextOutA(dc, left, top, ETO_OPAQUE, &cell, &shown[i], 1, nullptr);
+        Form::Draw(dc, left, top, cell, &shown[i], end - i);
         left = right;
-        if (recoloured) {
+        if (look.selected || look.prompt) {
             SetTextColor(dc, edit->textColor);
             SetBkColor(dc, edit->backColor);
         }
+        i = end;
     }
     RECT rest = {left, 0, client.right, client.bottom};
     if (rest.left < rest.right)
-        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rest, "", 0, nullptr);
+        Form::Draw(dc, 0, 0, rest, edit->text, 0);
 
     if (GetFocus() == window)
         PlaceEditCaret(edit);
     ShowCaret(window);
     edit->paintedCaret = edit->caret;
 }
+
+// The two forms of the edit.
+#define EDIT_VIEW(Char)                                 \
+    template void MeasureEditFont(EditRecord<Char>*);   \
+    template int TextPrefixX(EditRecord<Char>*, int);   \
+    template void PlaceEditCaret(EditRecord<Char>*);    \
+    template int EditHitTest(EditRecord<Char>*, int);   \
+    template void PaintEdit(EditRecord<Char>*)
+EDIT_VIEW(char);
+EDIT_VIEW(char32_t);
+#undef EDIT_VIEW

@@ -4,14 +4,95 @@
 // application does, answering the edit's reports that the table passes on.
 #include "incell.h"
 
-#include <cctype>
 #include <string>
 
 #include "../table/lookup.h"
 #include "../table/notify.h"
 #include "../table/readers.h"
+#include "mask.h"
+#include "utf16.h"
 
 namespace {
+
+// What sets the texts of an ANSI table and of a Unicode one apart: the
+// record the parent reads and writes, the message functions that carry the
+// texts to and from the edit (the system converts them for an edit window of
+// the other form), and which first characters are typed.
+template <typename Text>
+struct TableTexts;
+
+template <>
+struct TableTexts<char> {
+    using Record = CellRecord;
+    static Record& record() { return g_cellRecord; }
+    static LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return SendMessageA(window, message, wParam, lParam);
+    }
+    static bool Typable(int code) { return IsTypableCode<char>(code); }
+    static void PostCharacter(HWND edit, int code) { PostMessageA(edit, WM_CHAR, WPARAM(code), 0); }
+};
+
+template <>
+struct TableTexts<wchar_t> {
+    using Record = CellRecordW;
+    static Record& record() { return g_cellRecordW; }
+    static LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return SendMessageW(window, message, wParam, lParam);
+    }
+    static bool Typable(int code) { return IsTypableCode<char32_t>(code); }
+    // A character beyond the BMP goes as its two halves, as typed ones come.
+    static void PostCharacter(HWND edit, int code)
+    {
+        wchar_t units[2];
+        char32_t character = char32_t(code);
+        for (int i = 0, count = EncodeUtf16(&character, 1, units); i < count; ++i)
+            PostMessageW(edit, WM_CHAR, WPARAM(units[i]), 0);
+    }
+};
+
+// Texts from the ANSI functions for a Unicode table, and from the wide ones
+// for an ANSI table, are converted by the ANSI code page.
+std::wstring Widened(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(size_t(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), int(wide.size()))));
+    return wide;
+}
+
+std::string Narrowed(const std::wstring& text)
+{
+    int size = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
+template <typename Text>
+std::basic_string<Text> InForm(const std::string& text);
+template <>
+std::string InForm<char>(const std::string& text) { return text; }
+template <>
+std::wstring InForm<wchar_t>(const std::string& text) { return Widened(text); }
+
+template <typename Text>
+std::basic_string<Text> InForm(const std::wstring& text);
+template <>
+std::string InForm<char>(const std::wstring& text) { return Narrowed(text); }
+template <>
+std::wstring InForm<wchar_t>(const std::wstring& text) { return text; }
+
+// The edit's mask and prompt messages are the library's own: the system
+// passes their strings unconverted, so they go in the edit window's form.
+template <typename Text>
+void SendEditString(HWND edit, UINT message, const std::basic_string<Text>& text)
+{
+    if (IsWindowUnicode(edit))
+        SendMessageW(edit, message, 0, LPARAM(InForm<wchar_t>(text).c_str()));
+    else
+        SendMessageA(edit, message, 0, LPARAM(InForm<char>(text).c_str()));
+}
 
 // The edit's text is read with this buffer size at the end of an edit.
 constexpr int EditTextExchange = 250;
@@ -31,13 +112,16 @@ bool EditRunning(const TableState* table)
 }
 
 // Whether the buffer the parent left in the record can take the edit's text:
-// 250 bytes of committed, writable memory. A parent that pointed the record
-// at a constant for its cell answers, or at memory since released, cannot.
-bool TakesEditText(const char* buffer)
+// 250 characters of committed, writable memory. A parent that pointed the
+// record at a constant for its cell answers, or at memory since released,
+// cannot.
+template <typename Text>
+bool TakesEditText(const Text* text)
 {
-    if (!buffer)
+    if (!text)
         return false;
-    const char* end = buffer + EditTextExchange;
+    const char* buffer = reinterpret_cast<const char*>(text);
+    const char* end = buffer + EditTextExchange * sizeof(Text);
     for (const char* at = buffer; at < end;) {
         MEMORY_BASIC_INFORMATION region;
         if (!VirtualQuery(at, &region, sizeof region) || region.State != MEM_COMMIT)
@@ -54,16 +138,18 @@ bool TakesEditText(const char* buffer)
 // A text the edit does not hand over in 250 bytes is read whole into the
 // record's own buffer, or given as empty in one the parent supplied, so the
 // parent never takes an earlier cell's text for this one.
+template <typename Text>
 void ReadEditText(TableState* table)
 {
-    CellRecord& record = g_cellRecord;
+    using Texts = TableTexts<Text>;
+    auto& record = Texts::record();
     HWND edit = table->editWindow;
-    if (edit && SendMessageA(edit, WM_GETTEXT, EditTextExchange, LPARAM(record.text)))
+    if (edit && Texts::Send(edit, WM_GETTEXT, EditTextExchange, LPARAM(record.text)))
         return;
     if (edit && record.text == record.textBuffer)
-        SendMessageA(edit, WM_GETTEXT, sizeof record.textBuffer, LPARAM(record.textBuffer));
+        Texts::Send(edit, WM_GETTEXT, std::size(record.textBuffer), LPARAM(record.textBuffer));
     else
-        record.text[0] = '\0';
+        record.text[0] = Text(0);
 }
 
 bool NotifyEditCell(TableState* table, int code)
@@ -76,18 +162,25 @@ bool NotifyEditCell(TableState* table, int code)
 // Hands the edit's text to the parent with TBN_EDITEND. It goes where the
 // record's text points; when that cannot take it, into the record's own
 // buffer for this notification, and the parent's pointer is put back after.
-bool ReportEditEnd(TableState* table)
+template <typename Text>
+bool ReportEditEndIn(TableState* table)
 {
-    CellRecord& record = g_cellRecord;
-    char* parentText = record.text;
+    auto& record = TableTexts<Text>::record();
+    Text* parentText = record.text;
     bool ownBuffer = !TakesEditText(parentText);
     if (ownBuffer)
         record.text = record.textBuffer;
-    ReadEditText(table);
+    ReadEditText<Text>(table);
     bool alive = NotifyEditCell(table, TBN_EDITEND);
     if (ownBuffer && parentText && record.text == record.textBuffer)
         record.text = parentText;
     return alive;
+}
+
+// In the record the table's parent sees.
+bool ReportEditEnd(TableState* table)
+{
+    return TableIsUnicode(table) ? ReportEditEndIn<wchar_t>(table) : ReportEditEndIn<char>(table);
 }
 
 // Hands the running edit's text to the parent for its cell and parks the
@@ -122,9 +215,11 @@ bool MoveToCell(TableState* table, int column, int row)
 }
 
 // Asks the parent for the text of the cell to edit, as painting would.
+template <typename Text>
 bool AskForCellText(TableState* table, int column, int row)
 {
     CellRecord& record = g_cellRecord;
+    auto& answered = TableTexts<Text>::record();
     record.flags = 0;
     record.alignment = 0;
     record.ownerDrawn = 0;
@@ -134,19 +229,17 @@ bool AskForCellText(TableState* table, int column, int row)
     record.row = row;
     record.param1 = 1;
     record.param2 = 0;
-    if (!record.text)
-        record.text = record.textBuffer;
+    if (!answered.text)
+        answered.text = answered.textBuffer;
     return SendNotification(table, TBN_GETCELL);
 }
 
-bool IsPrintableCode(int code)
+// The texts in the form of the table's record.
+template <typename Text>
+int StartEdit(TableState* table, std::basic_string<Text> text, const std::basic_string<Text>& mask,
+              const std::basic_string<Text>& prompt, int firstCharacter, int column, int row)
 {
-    return code >= 0 && code <= 255 && isprint(code);
-}
-
-int StartEdit(TableState* table, std::string text, const std::string& mask, const std::string& prompt,
-              int firstCharacter, int column, int row)
-{
+    using Texts = TableTexts<Text>;
     HWND window = table->window;
     if (EditRunning(table) && endingTable != table && !EndEditForNewStart(table))
         return 0;
@@ -169,23 +262,24 @@ int StartEdit(TableState* table, std::string text, const std::string& mask, cons
 
     HWND edit = table->editWindow;
     SendMessageA(edit, WM_SETFONT, WPARAM(table->font), 0);
-    SendMessageA(edit, TEM_SETMASK, 0, LPARAM(mask.c_str()));
-    SendMessageA(edit, TEM_SETPROMPT, 0, LPARAM(prompt.c_str()));
+    SendEditString(edit, TEM_SETMASK, mask);
+    SendEditString(edit, TEM_SETPROMPT, prompt);
     if (text.empty()) {
-        if (!AskForCellText(table, cell.column, cell.row))
+        if (!AskForCellText<Text>(table, cell.column, cell.row))
             return 0;
-        text = g_cellRecord.text ? g_cellRecord.text : "";
+        const Text* answer = Texts::record().text;
+        text = answer ? answer : std::basic_string<Text>();
         edit = table->editWindow;  // the parent may have replaced the edit class meanwhile
         if (!edit)
             return 0;
     }
-    SendMessageA(edit, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    Texts::Send(edit, WM_SETTEXT, 0, LPARAM(text.c_str()));
     SetWindowPos(edit, nullptr, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, SWP_NOZORDER);
     ShowWindow(edit, SW_SHOW);
     // Posted: typed after the focus handling below, at the end of the text
     // or over a text selected on focus.
-    if (IsPrintableCode(firstCharacter))
-        PostMessageA(edit, WM_CHAR, WPARAM(firstCharacter), 0);
+    if (Texts::Typable(firstCharacter))
+        Texts::PostCharacter(edit, firstCharacter);
     SetFocus(edit);
     if (TableDead(table))
         return 0;
@@ -197,14 +291,109 @@ int StartEdit(TableState* table, std::string text, const std::string& mask, cons
 
 }  // namespace
 
-HWND CreateEditChild(TableState* table, const char* className, DWORD style)
+namespace {
+
+HWND CreateWindowIn(HINSTANCE instance, const char* className, DWORD style, HWND parent)
+{
+    return CreateWindowExA(0, className, "", style, 1, 1, 10, 10, parent, HMENU(EditChildId), instance, nullptr);
+}
+
+HWND CreateWindowIn(HINSTANCE instance, const wchar_t* className, DWORD style, HWND parent)
+{
+    return CreateWindowExW(0, className, L"", style, 1, 1, 10, 10, parent, HMENU(EditChildId), instance, nullptr);
+}
+
+// The table's own edit class for its format: VOR_EditW for a Unicode table.
+template <typename Text>
+const Text* OwnEditClass();
+template <>
+const char* OwnEditClass<char>() { return TQ3220_EDIT_CLASS; }
+template <>
+const wchar_t* OwnEditClass<wchar_t>() { return TQ3220_EDIT_CLASSW; }
+
+bool IsOwnEditClass(HWND edit, bool unicode)
+{
+    WCHAR name[16] = L"";
+    GetClassNameW(edit, name, 16);
+    return lstrcmpW(name, unicode ? TQ3220_EDIT_CLASSW : Widened(TQ3220_EDIT_CLASS).c_str()) == 0;
+}
+
+// A hidden edit child of the table, id 123, at (1, 1), 10 by 10; null when
+// the class does not exist.
+template <typename Name>
+HWND CreateEditChild(TableState* table, const Name* className, DWORD style)
 {
     HINSTANCE instance = HINSTANCE(GetWindowLongPtrA(table->window, GWLP_HINSTANCE));
-    HWND edit = CreateWindowExA(0, className, "", style, 1, 1, 10, 10, table->window, HMENU(EditChildId), instance,
-                                nullptr);
+    HWND edit = CreateWindowIn(instance, className, style, table->window);
     if (edit)
         ShowWindow(edit, SW_HIDE);
     return edit;
+}
+
+template <typename Name>
+int ReplaceEditChild(HWND window, const Name* className, DWORD style)
+{
+    TableState* table = TableOfWindow(window);
+    if (!table)
+        return 0;
+    RunningHandler<TableState> running(table);
+    TB_EndEdit(window);
+    if (TableDead(table))
+        return 0;
+    if (table->editWindow)
+        DestroyWindow(table->editWindow);
+    table->editWindow = className ? CreateEditChild(table, className, style) : nullptr;
+    if (!table->editWindow) {
+        // Until a later call succeeds the table has no edit control.
+        MessageBoxA(window, "New Edit Class Not Found!", "Msg", MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+// A start from the ANSI functions or the wide ones, in the table's format.
+template <typename Caller>
+int StartEditFrom(HWND window, const Caller* text, const Caller* mask, const Caller* prompt, int firstCharacter,
+                  int column, int row)
+{
+    TableState* table = TableOfWindow(window);
+    if (!table)
+        return 0;
+    RunningHandler<TableState> running(table);
+    // Copies: the texts may live in the record, which the end of a running
+    // edit overwrites.
+    const Caller none[1] = {};
+    std::basic_string<Caller> texts[] = {text ? text : none, mask ? mask : none, prompt ? prompt : none};
+    // Only the ASCII characters are typable in both forms.
+    bool sameForm = TableIsUnicode(table) == (sizeof(Caller) == sizeof(wchar_t));
+    int first = sameForm || (firstCharacter >= 0 && firstCharacter < 0x80) ? firstCharacter : 0;
+    if (TableIsUnicode(table))
+        return StartEdit<wchar_t>(table, InForm<wchar_t>(texts[0]), InForm<wchar_t>(texts[1]),
+                                  InForm<wchar_t>(texts[2]), first, column, row);
+    return StartEdit<char>(table, InForm<char>(texts[0]), InForm<char>(texts[1]), InForm<char>(texts[2]), first,
+                           column, row);
+}
+
+}  // namespace
+
+HWND CreateOwnEditChild(TableState* table)
+{
+    if (TableIsUnicode(table))
+        return CreateEditChild(table, OwnEditClass<wchar_t>(), DefaultEditStyle);
+    return CreateEditChild(table, OwnEditClass<char>(), DefaultEditStyle);
+}
+
+void MatchEditToFormat(TableState* table)
+{
+    bool unicode = TableIsUnicode(table);
+    HWND edit = table->editWindow;
+    if (!edit || !IsOwnEditClass(edit, !unicode))
+        return;
+    DWORD style = DWORD(GetWindowLongA(edit, GWL_STYLE)) & ~WS_VISIBLE;
+    if (unicode)
+        ReplaceEditChild(table->window, OwnEditClass<wchar_t>(), style);
+    else
+        ReplaceEditChild(table->window, OwnEditClass<char>(), style);
 }
 
 LRESULT OnChildCommand(TableState* table, WPARAM wParam)
@@ -276,19 +465,25 @@ void EndEditOfDestroyedTable(TableState* table)
 extern "C" int WINAPI TB_StartEditEx(HWND window, const char* text, const char* mask, const char* prompt,
                                      int firstCharacter, int column, int row)
 {
-    TableState* table = TableOfWindow(window);
-    if (!table)
-        return 0;
-    RunningHandler<TableState> running(table);
-    // Copies: the texts may live in the record, which the end of a running
-    // edit overwrites.
-    return StartEdit(table, text ? text : "", mask ? mask : "", prompt ? prompt : "", firstCharacter, column, row);
+    return StartEditFrom(window, text, mask, prompt, firstCharacter, column, row);
 }
 
 extern "C" int WINAPI TB_StartEdit(HWND window, const char* text, const char* mask, const char* prompt,
                                    int firstCharacter)
 {
     return TB_StartEditEx(window, text, mask, prompt, firstCharacter, -1, -1);
+}
+
+extern "C" int WINAPI TB_StartEditExW(HWND window, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                                      int firstCharacter, int column, int row)
+{
+    return StartEditFrom(window, text, mask, prompt, firstCharacter, column, row);
+}
+
+extern "C" int WINAPI TB_StartEditW(HWND window, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                                    int firstCharacter)
+{
+    return TB_StartEditExW(window, text, mask, prompt, firstCharacter, -1, -1);
 }
 
 extern "C" int WINAPI TB_EndEdit(HWND window)
@@ -311,25 +506,20 @@ extern "C" int WINAPI TB_EndEdit(HWND window)
 
 extern "C" int WINAPI TB_SetEditClassEx(HWND window, const char* className, DWORD style)
 {
-    TableState* table = TableOfWindow(window);
-    if (!table)
-        return 0;
-    RunningHandler<TableState> running(table);
-    TB_EndEdit(window);
-    if (TableDead(table))
-        return 0;
-    if (table->editWindow)
-        DestroyWindow(table->editWindow);
-    table->editWindow = className ? CreateEditChild(table, className, style) : nullptr;
-    if (!table->editWindow) {
-        // Until a later call succeeds the table has no edit control.
-        MessageBoxA(window, "New Edit Class Not Found!", "Msg", MB_OK);
-        return 0;
-    }
-    return 1;
+    return ReplaceEditChild(window, className, style);
 }
 
 extern "C" int WINAPI TB_SetEditClass(HWND window, const char* className)
 {
     return TB_SetEditClassEx(window, className, DefaultEditStyle);
+}
+
+extern "C" int WINAPI TB_SetEditClassExW(HWND window, const WCHAR* className, DWORD style)
+{
+    return ReplaceEditChild(window, className, style);
+}
+
+extern "C" int WINAPI TB_SetEditClassW(HWND window, const WCHAR* className)
+{
+    return TB_SetEditClassExW(window, className, DefaultEditStyle);
 }

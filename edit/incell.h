@@ -7,9 +7,15 @@
 // Return and Tab.
 constexpr DWORD DefaultEditStyle = WS_CHILD | TES_WANTRETURN | TES_WANTTAB;
 
-// Creates a hidden edit child of the table, id 123, at (1, 1), 10 by 10;
-// null when the class does not exist.
-HWND CreateEditChild(TableState* table, const char* className, DWORD style);
+// Creates the table's own hidden edit child, id 123, at (1, 1), 10 by 10:
+// VOR_Edit, or VOR_EditW for a Unicode table; null when that fails.
+HWND CreateOwnEditChild(TableState* table);
+
+// After the table's format changed (its running edit ended before): the
+// table's own edit of the other form is replaced by the one of this form, as
+// TB_SetEditClassEx replaces it, with the same style. An edit of another
+// class stays.
+void MatchEditToFormat(TableState* table);
 
 // The table's WM_COMMAND from one of its children: the edit child's reports
 // become TBN_EDIT notifications, any other child's TBN_COMMAND.

@@ -1,5 +1,6 @@
 // A currency amount as text: sign, symbol, a space, and the amount with two
 // decimals and optional thousands commas.
+#include "append.h"
 #include "format.h"
 
 #include <cmath>
@@ -44,9 +45,8 @@ bool InsertGroupCommas(const char* number, char (&grouped)[NumberBufferSize])
     return true;
 }
 
-}  // namespace
-
-extern "C" int TQ_FORMAT_CALL TB_CurrencyToString(char* destination, double value, int group, const char* symbol)
+template <typename Char>
+void WriteCurrency(Char* destination, double value, int group, const Char* symbol)
 {
     // The sign is decided before the cut, so -0.001 reads "-... 0.00".
     // A negative zero has no sign and prints as 0.00.
@@ -63,13 +63,26 @@ extern "C" int TQ_FORMAT_CALL TB_CurrencyToString(char* destination, double valu
             text = grouped;
     }
 
-    char* out = destination;
+    Char* out = destination;
     if (negative)
-        *out++ = '-';
-    std::size_t symbolLength = std::strlen(symbol);
-    std::memcpy(out, symbol, symbolLength);
-    out += symbolLength;
-    *out++ = ' ';
-    std::strcpy(out, text);
+        *out++ = Char('-');
+    AppendText(out, symbol);
+    *out++ = Char(' ');
+    AppendText(out, text);
+    *out = Char(0);
+}
+
+}  // namespace
+
+extern "C" int TQ_FORMAT_CALL TB_CurrencyToString(char* destination, double value, int group, const char* symbol)
+{
+    WriteCurrency(destination, value, group, symbol);
+    return 1;
+}
+
+extern "C" int TQ_FORMAT_CALL TB_CurrencyToStringW(WideChar* destination, double value, int group,
+                                                   const WideChar* symbol)
+{
+    WriteCurrency(destination, value, group, symbol);
     return 1;
 }

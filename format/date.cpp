@@ -1,4 +1,5 @@
 // A date as text in one of six layouts, or the year alone.
+#include "append.h"
 #include "format.h"
 
 #include <cstdio>
@@ -65,17 +66,8 @@ constexpr Token Layouts[LayoutCount][6] = {
     {FullName, Space, Day, Separator, Space, Year},
 };
 
-void Append(char*& out, const char* text)
-{
-    std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    out += length;
-}
-
-}  // namespace
-
-extern "C" int TQ_FORMAT_CALL TB_DateToString(char* destination, int day, int month, int year, const char* separator,
-                                              int format)
+template <typename Char>
+void WriteDate(Char* destination, int day, int month, int year, const Char* separator, int format)
 {
     int layout = format;
     Part yearText;
@@ -90,19 +82,34 @@ extern "C" int TQ_FORMAT_CALL TB_DateToString(char* destination, int day, int mo
     Part dayText = TwoDigits(day);
     Part monthText = TwoDigits(month);
 
-    char* out = destination;
+    Char* out = destination;
     for (Token token : Layouts[layout]) {
         switch (token) {
         case End:         break;
-        case Day:         Append(out, dayText.text); break;
-        case MonthNumber: Append(out, monthText.text); break;
-        case ShortName:   Append(out, MonthName(ShortMonthNames, month)); break;
-        case FullName:    Append(out, MonthName(FullMonthNames, month)); break;
-        case Separator:   Append(out, separator); break;
-        case Space:       Append(out, " "); break;
-        case Year:        Append(out, yearText.text); break;
+        case Day:         AppendText(out, dayText.text); break;
+        case MonthNumber: AppendText(out, monthText.text); break;
+        case ShortName:   AppendText(out, MonthName(ShortMonthNames, month)); break;
+        case FullName:    AppendText(out, MonthName(FullMonthNames, month)); break;
+        case Separator:   AppendText(out, separator); break;
+        case Space:       AppendText(out, " "); break;
+        case Year:        AppendText(out, yearText.text); break;
         }
     }
-    *out = '\0';
+    *out = Char(0);
+}
+
+}  // namespace
+
+extern "C" int TQ_FORMAT_CALL TB_DateToString(char* destination, int day, int month, int year, const char* separator,
+                                              int format)
+{
+    WriteDate(destination, day, month, year, separator, format);
+    return 1;
+}
+
+extern "C" int TQ_FORMAT_CALL TB_DateToStringW(WideChar* destination, int day, int month, int year,
+                                               const WideChar* separator, int format)
+{
+    WriteDate(destination, day, month, year, separator, format);
     return 1;
 }

@@ -5,8 +5,11 @@
 
 #if defined(_WIN32)
 #define TQ_FORMAT_CALL __stdcall
+// A UTF-16 code unit: the platform's WCHAR.
+using WideChar = wchar_t;
 #else
 #define TQ_FORMAT_CALL
+using WideChar = char16_t;
 #endif
 
 extern "C" {
@@ -22,4 +25,10 @@ int TQ_FORMAT_CALL TB_CurrencyToString(char* destination, double value, int grou
 // alone. A month outside 1..12 has an empty name. Always 1.
 int TQ_FORMAT_CALL TB_DateToString(char* destination, int day, int month, int year, const char* separator,
                                    int format);
+
+// The same texts in UTF-16: the symbol or separator is copied unit for unit,
+// so surrogate pairs and combining sequences stay whole; the rest is ASCII.
+int TQ_FORMAT_CALL TB_CurrencyToStringW(WideChar* destination, double value, int group, const WideChar* symbol);
+int TQ_FORMAT_CALL TB_DateToStringW(WideChar* destination, int day, int month, int year, const WideChar* separator,
+                                    int format);
 }

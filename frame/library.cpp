@@ -31,16 +31,20 @@ static bool TableClassExists(HINSTANCE instance)
     return GetClassInfoA(instance, TQ3220_CLASS, &existing) != 0;
 }
 
-static void RegisterControlClass(HINSTANCE instance, const char* name, UINT style, WNDPROC procedure, int windowBytes)
+// An ANSI class with WNDCLASSA and RegisterClassA, a Unicode one with
+// WNDCLASSW and RegisterClassW.
+template <typename WindowClass, typename Name>
+static void RegisterControlClass(ATOM(WINAPI* registerClass)(const WindowClass*), HINSTANCE instance, Name name,
+                                 UINT style, WNDPROC procedure, int windowBytes)
 {
-    WNDCLASSA info = {};
+    WindowClass info = {};
     info.style = style;
     info.lpfnWndProc = procedure;
     info.cbWndExtra = windowBytes;
     info.hInstance = instance;
     info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     info.lpszClassName = name;
-    RegisterClassA(&info);
+    registerClass(&info);
 }
 
 extern "C" int WINAPI TB_InitTable(HINSTANCE instance)
@@ -48,8 +52,10 @@ extern "C" int WINAPI TB_InitTable(HINSTANCE instance)
     if (TableClassExists(instance))
         return 1;
     const UINT common = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
-    RegisterControlClass(instance, TQ3220_CLASS, common | CS_SAVEBITS, MainTableProc, ControlWindowBytes);
-    RegisterControlClass(instance, TQ3220_EDIT_CLASS, common, EditControlProc, EditWindowBytes);
+    RegisterControlClass(RegisterClassA, instance, TQ3220_CLASS, common | CS_SAVEBITS, MainTableProc,
+                         ControlWindowBytes);
+    RegisterControlClass(RegisterClassA, instance, TQ3220_EDIT_CLASS, common, EditControlProc, EditWindowBytes);
+    RegisterControlClass(RegisterClassW, instance, TQ3220_EDIT_CLASSW, common, WideEditControlProc, EditWindowBytes);
     return TableClassExists(instance) ? 1 : 0;
 }
 

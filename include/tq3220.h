@@ -26,6 +26,9 @@
 /* Window classes */
 #define TQ3220_CLASS      "VORTQ3220"
 #define TQ3220_EDIT_CLASS "VOR_Edit"
+/* The masked edit's wide form: a Unicode window class whose messages carry
+ * UTF-16 strings (WM_SETTEXT, WM_GETTEXT and the TEM_ texts). */
+#define TQ3220_EDIT_CLASSW L"VOR_EditW"
 
 /* Styles of a VORTQ3220 window (low word) */
 #define TBS_HEADING     0x0010  /* a heading strip, not a table */
@@ -98,6 +101,11 @@
 #define TBM_SETEDITTEXT        (WM_USER + 202)
 #define TBM_SETCOPYMODE        (WM_USER + 203)  /* w = 1: Ctrl+C and Ctrl+Insert copy (below) */
 #define TBM_GETCOPYMODE        (WM_USER + 204)
+/* TBM_GETEDITTEXT and TBM_SETEDITTEXT with UTF-16 texts (w = buffer size in
+ * UTF-16 units); the table's own edit of a Unicode table, VOR_EditW, answers
+ * the units copied. */
+#define TBM_GETEDITTEXTW       (WM_USER + 206)
+#define TBM_SETEDITTEXTW       (WM_USER + 207)
 
 /* A table is ANSI unless made Unicode, by the style TBS_UNICODE or by
  * TBM_SETUNICODEFORMAT with w nonzero (w = 0 makes it ANSI again), which
@@ -448,6 +456,11 @@ TQ3220_API int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORRE
  *   5 DD Month sep Y         6 Month DD sep Y   (5 and 6: a space after DD or
  *   any other: Y alone                          Month and after sep)
  * A month outside 1..12 has an empty name.
+ *
+ * TB_CurrencyToStringW and TB_DateToStringW write the same texts in UTF-16,
+ * the buffer counted in WCHARs: the symbol or separator is copied unit for
+ * unit (surrogate pairs and combining marks stay whole), and every other
+ * character is the ASCII one of the ANSI form.
  */
 /*
  * Cell text cache. TB_StartCache switches on a cache of 1..31 kilobytes
@@ -480,11 +493,26 @@ TQ3220_API int WINAPI TB_RefreshCache(HWND table);
  * source loses the capture or is destroyed. Files dropped from the shell on
  * a table are reported the same way: param1 = the number of files, param2 =
  * their names, text = the first name; both valid only during TBN_DROP.
+ *
+ * TB_DragStartW drags UTF-16 strings. A Unicode table (TBM_SETUNICODEFORMAT)
+ * hears of any drop in the wide record: text is a copy of the first string
+ * (cut to 1027 WCHARs, never inside a surrogate pair) and param2 addresses
+ * WCHAR* strings; shell files keep their names whole, whatever the code page.
+ * A drag between the forms, TB_DragStart onto a Unicode table or
+ * TB_DragStartW onto an ANSI one, hands the target copies converted by the
+ * ANSI code page (CP_ACP; a character it lacks becomes its default, "?"):
+ * param2 then addresses the copies of the strings up to the first null
+ * address, itself ended by a null, so such a drag's array must end with a
+ * null pointer. The copies are valid only during TBN_DROP.
  */
 TQ3220_API int WINAPI TB_DragStart(HWND source, HCURSOR dragCursor, char** strings, INT_PTR value);
+TQ3220_API int WINAPI TB_DragStartW(HWND source, HCURSOR dragCursor, WCHAR** strings, INT_PTR value);
 
 TQ3220_API int WINAPI TB_CurrencyToString(char* destination, double value, int group, const char* symbol);
 TQ3220_API int WINAPI TB_DateToString(char* destination, int day, int month, int year, const char* separator, int format);
+TQ3220_API int WINAPI TB_CurrencyToStringW(WCHAR* destination, double value, int group, const WCHAR* symbol);
+TQ3220_API int WINAPI TB_DateToStringW(WCHAR* destination, int day, int month, int year, const WCHAR* separator,
+                                       int format);
 /* In-cell editing. Each returns 0 and does nothing when the window is not a table. */
 
 /* Places the table's edit over a cell and gives it the focus: a running edit
@@ -513,6 +541,20 @@ TQ3220_API int WINAPI TB_SetEditClassEx(HWND table, const char* className, DWORD
 
 /* TB_SetEditClassEx with the style WS_CHILD | TES_WANTRETURN | TES_WANTTAB. */
 TQ3220_API int WINAPI TB_SetEditClass(HWND table, const char* className);
+
+/* The wide forms, for texts beyond the ANSI code page. A Unicode table edits
+ * with VOR_EditW: a mask position holds one character (a surrogate pair is
+ * one), the classes follow the Unicode character categories, and
+ * TBN_EDITEND hands the text over in CellRecordW. The first character is a
+ * code point (one beyond the BMP is typed as its two halves). Either form
+ * works with either kind of table: texts of the other form are converted by
+ * the ANSI code page, and only an ASCII first character is typed. */
+TQ3220_API int WINAPI TB_StartEditExW(HWND table, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                           int firstCharacter, int column, int row);
+TQ3220_API int WINAPI TB_StartEditW(HWND table, const WCHAR* text, const WCHAR* mask, const WCHAR* prompt,
+                         int firstCharacter);
+TQ3220_API int WINAPI TB_SetEditClassExW(HWND table, const WCHAR* className, DWORD style);
+TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
 
 /*
  * Copying cells to the clipboard as text.

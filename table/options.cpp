@@ -1,7 +1,9 @@
 #include "options.h"
 #include "cache.h"
 #include "lifecycle.h"
+#include "lookup.h"
 #include "scrollbars.h"
+#include "../edit/incell.h"
 
 LRESULT EnableColumnResize(TableState* table, WPARAM enable)
 {
@@ -107,12 +109,20 @@ LRESULT ReplacePen(HPEN* pen, COLORREF color)
 
 LRESULT SetUnicodeFormat(TableState* table, WPARAM unicode)
 {
-    int& format = PrivateOf<TablePrivate>(table).unicode;
-    int previous = format;
-    format = NonzeroFlag(unicode);
-    if (format != previous) {
-        EmptyCache(table);
+    int previous = PrivateOf<TablePrivate>(table).unicode;
+    int format = NonzeroFlag(unicode);
+    if (format == previous)
+        return previous;
+    // A running edit ends in the format it began in; then the table's own
+    // edit takes the new one. Cache entries hold texts in the form they were
+    // answered in, so they go too.
+    TB_EndEdit(table->window);
+    if (TableDead(table))
+        return previous;
+    PrivateOf<TablePrivate>(table).unicode = format;
+    EmptyCache(table);
+    MatchEditToFormat(table);
+    if (!TableDead(table))
         RedrawTableAndHeadings(table);
-    }
     return previous;
 }

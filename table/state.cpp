@@ -107,7 +107,7 @@ LRESULT OnCreate(TableState* table, HWND window)
     SetRowHeight(table, fontHeight + table->rowSpacing);
     table->fontHeight = fontHeight;
     ReapplySize(table);
-    table->editWindow = CreateEditChild(table, TQ3220_EDIT_CLASS, DefaultEditStyle);
+    table->editWindow = CreateOwnEditChild(table);
     return 0;
 }
 

@@ -99,6 +99,8 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETNOTIFYWINDOW:  return LRESULT(Store(table->notifyWindow, HWND(wParam)));
     case TBM_GETEDITTEXT:      return SendMessageA(table->editWindow, WM_GETTEXT, wParam, lParam);
     case TBM_SETEDITTEXT:      return SendMessageA(table->editWindow, WM_SETTEXT, wParam, lParam);
+    case TBM_GETEDITTEXTW:     return SendMessageW(table->editWindow, WM_GETTEXT, wParam, lParam);
+    case TBM_SETEDITTEXTW:     return SendMessageW(table->editWindow, WM_SETTEXT, wParam, lParam);
     case WM_COMMAND:           return OnChildCommand(table, wParam);
 
     // Appearance and options

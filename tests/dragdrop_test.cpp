@@ -1,5 +1,6 @@
-// Dragging strings between tables with TB_DragStart, driven by real mouse
-// input, and files dropped on a table through a real drop handle.
+// Dragging strings between tables with TB_DragStart and TB_DragStartW, driven
+// by real mouse input, and files dropped on a table through a real drop
+// handle, on ANSI and Unicode tables.
 #include "harness.h"
 #include "import_hook.h"
 #include "input.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -91,6 +93,8 @@ protected:
         refusing = MakeScene(0, 260, 3);
         plain = CreateTestChild("DragDropPlain", DefWindowProcA, host->window(), WS_VISIBLE, {440, 260, 620, 400});
         Send(target, TBM_ACCEPTDROPS, 1);
+        host->onNotify = [this](CellRecord& record, int code, HWND from) { Heard(code, from, record.param2, false); };
+        host->onNotifyW = [this](CellRecordW& record, int code, HWND from) { Heard(code, from, record.param2, true); };
         Pump();
         ClearLog();
     }
@@ -122,20 +126,18 @@ protected:
 
     // Presses the left button on cell (1, 1) of the source and starts the
     // drag in the press's report, as an application does; the steps run
-    // during the drag. Gives TB_DragStart's result, or -1 if it never ran.
-    int Drag(std::vector<std::function<void()>> steps, char** strings, int value = 42)
+    // during the drag. Gives the start's result, or -1 if it never ran.
+    int Drag(std::vector<std::function<void()>> steps, const std::function<int()>& start)
     {
         DragScript script(host->window(), std::move(steps));
         int result = -1;
-        host->onNotify = [&](CellRecord&, int code, HWND from) {
-            if (from == source && code == TBN_LBUTTON && result == -1) {
-                dragStart = host->log.size();
-                script.Start();
-                result = TB_DragStart(source, DragCursor(), strings, value);
-                MSG quit;
-                if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-                    quitCode = int(quit.wParam);
-            }
+        onPress = [&] {
+            dragStart = host->log.size();
+            script.Start();
+            result = start();
+            MSG quit;
+            if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+                quitCode = int(quit.wParam);
         };
         POINT press = CellCentre(source, 1, 1);
         PlacePointer(source, press.x, press.y);
@@ -144,10 +146,42 @@ protected:
             HeldLeftButton button;
             PumpUntil([&] { return result != -1; }, 5000);
         }
-        host->onNotify = nullptr;
+        onPress = nullptr;
         PumpFor(50);
         cursors = script.cursors;
         return result;
+    }
+    int Drag(std::vector<std::function<void()>> steps, char** strings, int value = 42)
+    {
+        return Drag(std::move(steps), [=, this] { return TB_DragStart(source, DragCursor(), strings, value); });
+    }
+    int DragW(std::vector<std::function<void()>> steps, WCHAR** strings, int value = 42)
+    {
+        return Drag(std::move(steps), [=, this] { return TB_DragStartW(source, DragCursor(), strings, value); });
+    }
+
+    // Every notification of either record passes here while it is delivered.
+    void Heard(int code, HWND from, INT_PTR param2, bool wide)
+    {
+        if (from == source && code == TBN_LBUTTON && onPress) {
+            auto press = std::move(onPress);
+            onPress = nullptr;
+            press();
+        }
+        if (code != TBN_DROP)
+            return;
+        if (wide)
+            droppedW = ListUpToNull(reinterpret_cast<WCHAR**>(param2));
+        else
+            dropped = ListUpToNull(reinterpret_cast<char**>(param2));
+    }
+    template <typename Char>
+    static std::vector<std::basic_string<Char>> ListUpToNull(Char** list)
+    {
+        std::vector<std::basic_string<Char>> texts;
+        for (; list && *list; ++list)
+            texts.push_back(*list);
+        return texts;
     }
 
     // Notifications of a code from one window since the drag started.
@@ -164,6 +198,10 @@ protected:
     size_t dragStart = 0;
     int quitCode = -1;  // of a quit message waiting when TB_DragStart returned
     std::vector<HCURSOR> cursors;
+    std::function<void()> onPress;  // run in the source's report of the press
+    // The strings of the last TBN_DROP in each record, read during it.
+    std::vector<std::string> dropped;
+    std::vector<std::wstring> droppedW;
     char first[16] = "first", second[16] = "second";
     char* strings[3] = {first, second, nullptr};
 };
@@ -229,12 +267,15 @@ struct Direction {
     int dx, dy;
 };
 
-void PrintTo(const Direction& d, std::ostream* out)
-{
-    *out << d.name;
-}
+// The form of the strings (TB_DragStart from an ANSI table, TB_DragStartW
+// from a Unicode one) and of the target table. The target's parent reads the
+// same strings in its own form: the caller's array when the forms agree.
+struct Forms {
+    const char* name;
+    bool wideStrings, unicodeTarget;
+};
 
-class DragDirections : public DragDrop, public testing::WithParamInterface<Direction> {
+class DragDirections : public DragDrop, public testing::WithParamInterface<std::tuple<Direction, Forms>> {
 protected:
     void SetUp() override
     {
@@ -243,22 +284,28 @@ protected:
         Place(source, 0);
         Place(refusing, 1);
         Place(target, 2);
+        Send(source, TBM_SETUNICODEFORMAT, forms.wideStrings);
+        Send(target, TBM_SETUNICODEFORMAT, forms.unicodeTarget);
         Pump();
     }
 
     // Tables of 120 x 90 pixels on a pitch of 128 x 96, the source at step 0.
     void Place(HWND table, int steps)
     {
-        const Direction& d = GetParam();
+        const Direction& d = std::get<Direction>(GetParam());
         MoveWindow(table, 256 + steps * d.dx * 128, 192 + steps * d.dy * 96, 120, 90, TRUE);
     }
+
+    const Forms forms = std::get<Forms>(GetParam());
+    WCHAR firstW[16] = L"first", secondW[16] = L"second";
+    WCHAR* stringsW[3] = {firstW, secondW, nullptr};
 };
 
 TEST_P(DragDirections, CrossesARefusingTableAndDropsOnTheTargetBeyond)
 {
-    int result = Drag({MoveTo(refusing, CellCentre(refusing, 1, 1)), MoveTo(target, CellCentre(target, 2, 2)),
-                       Release()},
-                      strings);
+    std::vector<std::function<void()>> steps = {MoveTo(refusing, CellCentre(refusing, 1, 1)),
+                                                MoveTo(target, CellCentre(target, 2, 2)), Release()};
+    int result = forms.wideStrings ? DragW(steps, stringsW) : Drag(steps, strings);
     ASSERT_EQ(cursors.size(), 2u);
     EXPECT_EQ(cursors[0], RefusalCursor());
     EXPECT_EQ(cursors[1], DragCursor());
@@ -268,14 +315,115 @@ TEST_P(DragDirections, CrossesARefusingTableAndDropsOnTheTargetBeyond)
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].record.column, 2);
     EXPECT_EQ(drops[0].record.row, 2);
-    EXPECT_STREQ(drops[0].record.textBuffer, "first");
+    EXPECT_EQ(drops[0].record.param1, 42);
+    if (forms.unicodeTarget) {
+        EXPECT_EQ(drops[0].wideText, L"first");
+        EXPECT_EQ(droppedW, (std::vector<std::wstring>{L"first", L"second"}));
+    } else {
+        EXPECT_STREQ(drops[0].record.textBuffer, "first");
+        EXPECT_EQ(dropped, (std::vector<std::string>{"first", "second"}));
+    }
+    INT_PTR given = forms.wideStrings ? INT_PTR(stringsW) : INT_PTR(strings);
+    EXPECT_EQ(drops[0].record.param2 == given, forms.wideStrings == forms.unicodeTarget);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DragDirections, testing::Values(
-    Direction{"Left", -1, 0}, Direction{"Right", 1, 0}, Direction{"Up", 0, -1}, Direction{"Down", 0, 1},
-    Direction{"UpLeft", -1, -1}, Direction{"UpRight", 1, -1}, Direction{"DownLeft", -1, 1},
-    Direction{"DownRight", 1, 1}),
-    [](const testing::TestParamInfo<Direction>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, DragDirections, testing::Combine(
+    testing::Values(Direction{"Left", -1, 0}, Direction{"Right", 1, 0}, Direction{"Up", 0, -1},
+                    Direction{"Down", 0, 1}, Direction{"UpLeft", -1, -1}, Direction{"UpRight", 1, -1},
+                    Direction{"DownLeft", -1, 1}, Direction{"DownRight", 1, 1}),
+    testing::Values(Forms{"AnsiToAnsi", false, false}, Forms{"UnicodeToUnicode", true, true},
+                    Forms{"AnsiToUnicode", false, true}, Forms{"UnicodeToAnsi", true, false})),
+    [](const testing::TestParamInfo<std::tuple<Direction, Forms>>& info) {
+        return std::string(std::get<Direction>(info.param).name) + std::get<Forms>(info.param).name;
+    });
+
+// Texts of the ANSI code page the tests run under, with the same in UTF-16.
+struct CodePageText {
+    UINT codePage;
+    const char* ansi;
+    const wchar_t* wide;
+};
+
+const CodePageText* TextOfTheCodePage()
+{
+    static const CodePageText texts[] = {
+        {1252, "Z\xFCrich, S\xE3o Paulo, \xC5lesund", L"Z\u00FCrich, S\u00E3o Paulo, \u00C5lesund"},
+        {65001, "Z\xC3\xBCrich, S\xC3\xA3o Paulo, \xC3\x85lesund", L"Z\u00FCrich, S\u00E3o Paulo, \u00C5lesund"}};
+    for (const CodePageText& text : texts)
+        if (text.codePage == GetACP())
+            return &text;
+    return nullptr;
+}
+
+// From an ANSI table to a Unicode one the strings arrive converted by the
+// ANSI code page, and dragged back they arrive as they left.
+TEST_F(DragDrop, StringsGoToAUnicodeTableAndBackByTheAnsiCodePage)
+{
+    const CodePageText* text = TextOfTheCodePage();
+    if (!text)
+        GTEST_SKIP() << "no test text for code page " << GetACP();
+    std::string city = text->ansi;
+    char plainText[] = "plain";
+    char* cities[] = {city.data(), plainText, nullptr};
+    Send(target, TBM_SETUNICODEFORMAT, 1);
+    EXPECT_EQ(Drag({MoveTo(target, CellCentre(target, 2, 3)), Release()}, cities), 1);
+    ASSERT_EQ(droppedW, (std::vector<std::wstring>{text->wide, L"plain"}));
+    auto drops = SinceDragFrom(target, TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].wideText, text->wide);
+
+    std::vector<std::wstring> back = droppedW;
+    WCHAR* backStrings[] = {back[0].data(), back[1].data(), nullptr};
+    std::swap(source, target);
+    Send(target, TBM_ACCEPTDROPS, 1);
+    EXPECT_EQ(DragW({MoveTo(target, CellCentre(target, 2, 3)), Release()}, backStrings), 1);
+    EXPECT_EQ(dropped, (std::vector<std::string>{city, "plain"}));
+    drops = SinceDragFrom(target, TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(std::string(drops[0].record.textBuffer), city);
+}
+
+// A character the code page lacks reaches an ANSI table as the code page's
+// default character.
+TEST_F(DragDrop, AWideCharacterOutsideTheCodePageReachesAnAnsiTableAsItsDefault)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the test knows the characters of code page 1252, not of " << GetACP();
+    WCHAR greek[] = L"\u03A9mega";
+    WCHAR* greekStrings[] = {greek, nullptr};
+    EXPECT_EQ(DragW({MoveTo(target, CellCentre(target, 0, 0)), Release()}, greekStrings), 1);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"?mega"}));
+}
+
+// The first string in the wide record's buffer is cut to its 1027
+// characters, never between the halves of a surrogate pair; the strings
+// themselves arrive whole.
+struct WideCutCase {
+    int lettersBefore;
+    const wchar_t* after;
+    int expectedUnits;
+};
+
+class WideDropCut : public DragDrop, public testing::WithParamInterface<WideCutCase> {};
+
+TEST_P(WideDropCut, CutsTheFirstStringBeforeASurrogatePairThatWouldNotFit)
+{
+    const WideCutCase& c = GetParam();
+    std::wstring text = std::wstring(size_t(c.lettersBefore), L'x') + c.after;
+    WCHAR* wide[] = {text.data(), nullptr};
+    Send(source, TBM_SETUNICODEFORMAT, 1);
+    Send(target, TBM_SETUNICODEFORMAT, 1);
+    EXPECT_EQ(DragW({MoveTo(target, CellCentre(target, 0, 0)), Release()}, wide), 1);
+    auto drops = SinceDragFrom(target, TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].wideText, text.substr(0, size_t(c.expectedUnits)));
+    EXPECT_EQ(droppedW, std::vector<std::wstring>{text});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WideDropCut, testing::Values(
+    WideCutCase{1026, L"\U0001F600", 1026},    // the pair would take units 1027 and 1028
+    WideCutCase{1025, L"\U0001F600y", 1027},   // the pair is the last to fit
+    WideCutCase{1030, L"", 1027}));
 
 TEST_F(DragDrop, AReleaseWithoutAnyMoveDropsNothing)
 {
@@ -298,7 +446,7 @@ TEST_F(DragDrop, ATableThatAcceptsDropsTakesItsOwnDrag)
 TEST_F(DragDrop, AFirstStringLongerThanTheRecordsBufferIsCut)
 {
     std::string longText(3000, 'x');
-    char* longStrings[] = {longText.data()};
+    char* longStrings[] = {longText.data(), nullptr};
     EXPECT_EQ(Drag({MoveTo(target, CellCentre(target, 0, 0)), Release()}, longStrings), 1);
     auto drops = SinceDragFrom(target, TBN_DROP);
     ASSERT_EQ(drops.size(), 1u);
@@ -370,43 +518,44 @@ TEST_F(DragDrop, TablesAnswerTheDropQueries)
 }
 
 // A drop handle as the shell makes it: DROPFILES followed by the names, each
-// with its zero, and one more zero at the end.
-HDROP MakeDrop(const std::vector<std::string>& names)
+// with its zero, and one more zero at the end; wide names say so in fWide.
+template <typename Char>
+HDROP MakeDrop(const std::vector<std::basic_string<Char>>& names)
 {
-    std::string list;
-    for (const std::string& name : names)
-        list += name + '\0';
-    list += '\0';
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
+    std::basic_string<Char> list;
+    for (const auto& name : names)
+        list += name + Char();
+    list += Char();
+    SIZE_T bytes = list.size() * sizeof(Char);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + bytes);
     auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
     files->pFiles = sizeof(DROPFILES);
-    files->fWide = FALSE;
-    memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size());
+    files->fWide = sizeof(Char) == sizeof(WCHAR);
+    memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), bytes);
     GlobalUnlock(memory);
     return HDROP(memory);
 }
 
 class FileDrop : public DragDrop {
 protected:
-    // Drops the files with the pointer on a client point of the target; gives
-    // the names as the parent found them during TBN_DROP.
-    std::vector<std::string> DropAt(const std::vector<std::string>& names, POINT point)
+    // Drops the files with the pointer on a client point of the target; the
+    // parent's view of the names is in dropped (an ANSI target) or droppedW
+    // (a Unicode one).
+    template <typename Char>
+    void Drop(const std::vector<std::basic_string<Char>>& names, POINT point)
     {
-        std::vector<std::string> seen;
-        host->onNotify = [&](CellRecord& record, int code, HWND from) {
-            if (code != TBN_DROP)
-                return;
-            auto** list = reinterpret_cast<char**>(INT_PTR(record.param2));
-            for (int i = 0; i < record.param1; ++i)
-                seen.push_back(list[i]);
-        };
+        dropped.clear();
+        droppedW.clear();
         PlacePointer(target, point.x, point.y);
         PumpFor(50);
         drop = MakeDrop(names);
         PostMessageA(target, WM_DROPFILES, WPARAM(drop), 0);
         Pump();
-        host->onNotify = nullptr;
-        return seen;
+    }
+    std::vector<std::string> DropAt(const std::vector<std::string>& names, POINT point)
+    {
+        Drop(names, point);
+        return dropped;
     }
     HDROP drop = nullptr;
 };
@@ -492,5 +641,62 @@ TEST_F(FileDrop, AFirstNameLongerThanTheRecordsBufferIsCut)
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(std::string(drops[0].record.textBuffer), longName.substr(0, 1027));
 }
+
+// A Unicode table reads the names with DragQueryFileW: names outside the
+// ANSI code page arrive whole, as do names of an ANSI list.
+struct WideFileCase {
+    const char* name;
+    bool wideList;
+    std::vector<std::wstring> names;
+};
+
+void PrintTo(const WideFileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WideFileDrop : public FileDrop, public testing::WithParamInterface<WideFileCase> {};
+
+TEST_P(WideFileDrop, ReportsEveryNameWholeInTheWideRecord)
+{
+    const WideFileCase& c = GetParam();
+    Send(target, TBM_SETUNICODEFORMAT, 1);
+    Pump();  // the repaint answers its cells before the record is repointed
+    // A parent that pointed the wide record's text at a buffer of its own
+    // gets the name in the record's buffer; its own buffer is untouched.
+    WCHAR own[8] = L"mine";
+    CellRecordW* record = RecordW(target);
+    record->text = own;
+    GlobalAllocSpy spy;
+    if (c.wideList) {
+        Drop(c.names, CellCentre(target, 3, 7));
+    } else {
+        std::vector<std::string> ansi;
+        for (const std::wstring& name : c.names)
+            ansi.emplace_back(name.begin(), name.end());  // ASCII names
+        Drop(ansi, CellCentre(target, 3, 7));
+    }
+    EXPECT_EQ(droppedW, c.names);
+    auto drops = Sent(TBN_DROP);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0].record.param1, INT_PTR(c.names.size()));
+    EXPECT_EQ(drops[0].record.column, 3);
+    EXPECT_EQ(drops[0].record.row, 7);
+    EXPECT_EQ(drops[0].wideText, c.names[0]);
+    EXPECT_STREQ(own, L"mine");
+    EXPECT_EQ(record->text, own);
+    record->text = record->textBuffer;
+    EXPECT_EQ(spy.allocations, 2);
+    EXPECT_EQ(spy.frees, 2);
+    EXPECT_EQ(GlobalSize(drop), SIZE_T(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, WideFileDrop, testing::Values(
+    WideFileCase{"WideNamesOutsideTheCodePage", true,
+                 {L"C:\\\u0394\u03B5\u03B4\u03BF\u03BC\u03AD\u03BD\u03B1\\\u03A9.txt",
+                  L"D:\\\u6771\u4EAC\\\u5831\u544A.csv", L"E:\\\u0645\u0644\u0641 \U0001F600.txt",
+                  L"F:\\\u05E7\u05D5\u05D1\u05E5\\\u0424\u0430\u0439\u043B"}},
+    WideFileCase{"AnsiNames", false, {L"C:\\data\\one.txt", L"D:\\two"}}),
+    [](const testing::TestParamInfo<WideFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

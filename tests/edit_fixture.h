@@ -30,12 +30,34 @@ protected:
         return edit;
     }
 
+    // A visible VOR_EditW at (10, 10) of the host, with the given font.
+    HWND MakeWideEdit(HFONT wideFont, DWORD style = 0, int width = 300)
+    {
+        HWND edit = CreateWindowExW(0, TQ3220_EDIT_CLASSW, L"", WS_CHILD | WS_VISIBLE | style, 10, 10, width,
+                                    MeasureFont(wideFont).tmHeight + 6, host->window(), HMENU(5),
+                                    GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(edit, WM_SETFONT, WPARAM(wideFont), 0);
+        Pump();
+        return edit;
+    }
+
     static EditState* Edit(HWND edit) { return static_cast<EditState*>(ReadFromWindow(edit, EditAddressWord)); }
+    static WideEditState* WideEdit(HWND edit)
+    {
+        return static_cast<WideEditState*>(ReadFromWindow(edit, EditAddressWord));
+    }
 
     static std::string Text(HWND edit)
     {
         char text[EditTextSize] = "";
         Send(edit, WM_GETTEXT, sizeof text, LPARAM(text));
+        return text;
+    }
+
+    static std::wstring WideText(HWND edit)
+    {
+        WCHAR text[2 * EditTextSize] = L"";
+        SendMessageW(edit, WM_GETTEXT, 2 * EditTextSize, LPARAM(text));
         return text;
     }
 

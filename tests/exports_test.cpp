@@ -108,6 +108,13 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_SetEditClassEx", 100},
         {"TB_CopyCells", 101},
         {"TB_ExtendTextW", 102},
+        {"TB_CurrencyToStringW", 103},
+        {"TB_DateToStringW", 104},
+        {"TB_StartEditExW", 105},
+        {"TB_StartEditW", 106},
+        {"TB_DragStartW", 107},
+        {"TB_SetEditClassExW", 108},
+        {"TB_SetEditClassW", 109},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
@@ -118,6 +125,26 @@ TEST(Exports, ExportsAreStandardCallEntryPoints)
     EXPECT_NE(GetProcAddress(Library(), "TB_InitTable"), nullptr);
     EXPECT_EQ(GetProcAddress(Library(), "TB_InitTable@4"), nullptr);
     EXPECT_EQ(GetProcAddress(Library(), MAKEINTRESOURCEA(2)), GetProcAddress(Library(), "TB_InitTable"));
+}
+
+// The wide formatters, found by name and by ordinal and called through the
+// header's declarations, answer in UTF-16 with the caller's symbol and
+// separator whole (a sign outside the Basic Multilingual Plane included).
+TEST(Exports, WideFormattersAnswerThroughTheirOrdinals)
+{
+    auto currency = reinterpret_cast<decltype(&TB_CurrencyToStringW)>(
+        GetProcAddress(Library(), "TB_CurrencyToStringW"));
+    auto date = reinterpret_cast<decltype(&TB_DateToStringW)>(GetProcAddress(Library(), "TB_DateToStringW"));
+    ASSERT_NE(currency, nullptr);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(reinterpret_cast<FARPROC>(currency), GetProcAddress(Library(), MAKEINTRESOURCEA(103)));
+    EXPECT_EQ(reinterpret_cast<FARPROC>(date), GetProcAddress(Library(), MAKEINTRESOURCEA(104)));
+
+    WCHAR text[64];
+    EXPECT_EQ(currency(text, -1234567.891, 1, L"\u20AC"), 1);
+    EXPECT_EQ(std::wstring(text), L"-\u20AC 1,234,567.89");
+    EXPECT_EQ(date(text, 5, 1, 1999, L"\U0001F4C5", 0x13), 1);
+    EXPECT_EQ(std::wstring(text), L"05\U0001F4C5Jan\U0001F4C51999");
 }
 
 TEST(Exports, ImportsOnlyWindowsSystemLibraries)

@@ -1,30 +1,49 @@
-// Currency amounts and dates as text. No window system involved: these tests
-// also build and run natively, where the formatters are linked in directly.
+// Currency amounts and dates as text, in both widths. No window system
+// involved: these tests also build and run natively, where the formatters are
+// linked in directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "format/format.h"
 
 namespace {
 
-// The destination is filled with a guard byte pattern so writes past the
-// result show up.
-constexpr int BufferSize = 128;
-constexpr char Guard = '\x7f';
+using WideText = std::basic_string<WideChar>;
 
+// A UTF-16 literal in the formatters' wide type: wchar_t on Windows, char16_t
+// elsewhere, both UTF-16 code units.
+WideText Wide(std::u16string_view text)
+{
+    return WideText(text.begin(), text.end());
+}
+
+// An ANSI text of ASCII characters, each widened to one code unit.
+WideText Widened(std::string_view text)
+{
+    return WideText(text.begin(), text.end());
+}
+
+// The destination is filled with a guard pattern so writes past the result
+// show up.
+constexpr int BufferSize = 128;
+
+template <typename Char>
 struct Buffer {
-    char bytes[BufferSize];
-    Buffer() { std::memset(bytes, Guard, sizeof bytes); }
-    std::string text() const { return bytes; }
-    // Bytes after the terminating zero still hold the guard.
+    static constexpr Char Guard = Char(0x7f);
+    Char units[BufferSize];
+    Buffer() { std::fill(std::begin(units), std::end(units), Guard); }
+    std::basic_string<Char> text() const { return units; }
+    // Units after the terminating zero still hold the guard.
     bool untouchedAfterResult() const
     {
-        for (std::size_t i = std::strlen(bytes) + 1; i < sizeof bytes; ++i)
-            if (bytes[i] != Guard)
+        for (std::size_t i = text().size() + 1; i < BufferSize; ++i)
+            if (units[i] != Guard)
                 return false;
         return true;
     }
@@ -32,8 +51,16 @@ struct Buffer {
 
 std::string Currency(double value, int group, const char* symbol)
 {
-    Buffer buffer;
-    EXPECT_EQ(TB_CurrencyToString(buffer.bytes, value, group, symbol), 1);
+    Buffer<char> buffer;
+    EXPECT_EQ(TB_CurrencyToString(buffer.units, value, group, symbol), 1);
+    EXPECT_TRUE(buffer.untouchedAfterResult());
+    return buffer.text();
+}
+
+WideText CurrencyW(double value, int group, const WideText& symbol)
+{
+    Buffer<WideChar> buffer;
+    EXPECT_EQ(TB_CurrencyToStringW(buffer.units, value, group, symbol.c_str()), 1);
     EXPECT_TRUE(buffer.untouchedAfterResult());
     return buffer.text();
 }
@@ -51,6 +78,13 @@ TEST_P(CurrencyText, WritesSignSymbolAndTwoCutDecimals)
 {
     const CurrencyCase& c = GetParam();
     EXPECT_EQ(Currency(c.value, c.group, c.symbol), c.expected);
+}
+
+// The wide form writes the ANSI text, unit for unit.
+TEST_P(CurrencyText, WideFormWritesTheSameText)
+{
+    const CurrencyCase& c = GetParam();
+    EXPECT_EQ(CurrencyW(c.value, c.group, Widened(c.symbol)), Widened(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurrencyText, testing::Values(
@@ -82,6 +116,34 @@ INSTANTIATE_TEST_SUITE_P(Bounded, CurrencyText, testing::Values(
     CurrencyCase{-std::numeric_limits<double>::infinity(), 0, "$", "-$ ###"},
     CurrencyCase{std::numeric_limits<double>::quiet_NaN(), 1, "$", "$ ###"}));
 
+// Any symbol comes through whole: letters beyond Latin-1, characters
+// outside the Basic Multilingual Plane (a surrogate pair), combining marks,
+// even a lone surrogate.
+struct WideCurrencyCase {
+    double value;
+    int group;
+    std::u16string_view symbol, expected;
+};
+
+class WideCurrencyText : public testing::TestWithParam<WideCurrencyCase> {};
+
+TEST_P(WideCurrencyText, PassesTheSymbolThroughWhole)
+{
+    const WideCurrencyCase& c = GetParam();
+    EXPECT_EQ(CurrencyW(c.value, c.group, Wide(c.symbol)), Wide(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, WideCurrencyText, testing::Values(
+    WideCurrencyCase{-1234.5, 1, u"\u20AC", u"-\u20AC 1,234.50"},
+    WideCurrencyCase{12345678.9, 1, u"\u20B9", u"\u20B9 12,345,678.90"},
+    WideCurrencyCase{980, 0, u"\u5186", u"\u5186 980.00"},
+    WideCurrencyCase{0.5, 1, u"\U0001F4B0", u"\U0001F4B0 0.50"},
+    WideCurrencyCase{-2.675, 0, u"\u0631.\u0633", u"-\u0631.\u0633 2.67"},
+    WideCurrencyCase{7, 1, u"e\u0301\u0301", u"e\u0301\u0301 7.00"},
+    WideCurrencyCase{1, 1, u"\xD83D", u"\xD83D 1.00"},
+    WideCurrencyCase{1e25, 1, u"\u20AC", u"\u20AC ###"},
+    WideCurrencyCase{3, 1, u"", u" 3.00"}));
+
 struct DateCase {
     int day, month, year;
     const char* separator;
@@ -91,13 +153,27 @@ struct DateCase {
 
 class DateText : public testing::TestWithParam<DateCase> {};
 
+WideText DateW(int day, int month, int year, const WideText& separator, int format)
+{
+    Buffer<WideChar> buffer;
+    EXPECT_EQ(TB_DateToStringW(buffer.units, day, month, year, separator.c_str(), format), 1);
+    EXPECT_TRUE(buffer.untouchedAfterResult());
+    return buffer.text();
+}
+
 TEST_P(DateText, WritesTheLayoutOfTheFormat)
 {
     const DateCase& c = GetParam();
-    Buffer buffer;
-    EXPECT_EQ(TB_DateToString(buffer.bytes, c.day, c.month, c.year, c.separator, c.format), 1);
+    Buffer<char> buffer;
+    EXPECT_EQ(TB_DateToString(buffer.units, c.day, c.month, c.year, c.separator, c.format), 1);
     EXPECT_EQ(buffer.text(), c.expected);
     EXPECT_TRUE(buffer.untouchedAfterResult());
+}
+
+TEST_P(DateText, WideFormWritesTheSameText)
+{
+    const DateCase& c = GetParam();
+    EXPECT_EQ(DateW(c.day, c.month, c.year, Widened(c.separator), c.format), Widened(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DateText, testing::Values(
@@ -137,5 +213,29 @@ INSTANTIATE_TEST_SUITE_P(MonthNames, DateText, testing::Values(
     DateCase{5, 1000000, 1999, ",", 0x15, "05 , 1999"},
     DateCase{5, -2147483647 - 1, 1999, ",", 0x16, " 05, 1999"},
     DateCase{5, 9, 1999, "/", 0x16, "September 05/ 1999"}));
+
+struct WideDateCase {
+    int day, month, year;
+    std::u16string_view separator;
+    int format;
+    std::u16string_view expected;
+};
+
+class WideDateText : public testing::TestWithParam<WideDateCase> {};
+
+TEST_P(WideDateText, PassesTheSeparatorThroughWhole)
+{
+    const WideDateCase& c = GetParam();
+    EXPECT_EQ(DateW(c.day, c.month, c.year, Wide(c.separator), c.format), Wide(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, WideDateText, testing::Values(
+    WideDateCase{5, 1, 1999, u"\u30FB", 0x11, u"05\u30FB01\u30FB1999"},
+    WideDateCase{24, 12, 2026, u" \u2014 ", 3, u"24 \u2014 Dec \u2014 26"},
+    WideDateCase{5, 1, 1999, u"\u060C", 0x16, u"January 05\u060C 1999"},
+    WideDateCase{5, 1, 1999, u"\U0001F4C5", 0x14, u"Jan\U0001F4C505\U0001F4C51999"},
+    WideDateCase{5, 13, 1999, u"\U0001F4C5", 3, u"05\U0001F4C5\U0001F4C599"},
+    WideDateCase{5, 1, 1999, u"\xDC00", 0x10, u"1999"},
+    WideDateCase{5, 1, 1999, u"\xDC00", 2, u"01\xDC00" u"05\xDC00" u"99"}));
 
 }  // namespace

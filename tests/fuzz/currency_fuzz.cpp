@@ -3,13 +3,18 @@
 // group value and any symbol, long ones included.
 //
 // Input: a mode byte, eight bytes of value, four bytes of group, then the
-// symbol up to a zero byte or the end.
+// symbol up to a zero byte or the end (for the wide form, with mode bit 1,
+// every byte left as pairs).
 //
 // The result must fit the documented room (sign, symbol, a space and 35
 // characters of number) and be written the same into a block of exactly its
 // own size. It reads: the sign when the value is below 0, the symbol, a space,
 // then "###" or a number with two decimals (comma groups of three when asked)
 // whose value lies within one cent below the value.
+//
+// The wide form, given the symbol's bytes widened one by one or (mode bit 1)
+// read as pairs of bytes into any UTF-16 units, writes the same text with its
+// own symbol in place, into a block of exactly that size.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -91,22 +96,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = double(cents) / 100.0;
     }
     int group = in.Raw<std::int32_t>();
-    std::string symbol = in.Rest();
+    std::string rest = in.Rest();
+    std::string symbol = UpToZero(rest);
     auto symbolBlock = ExactString(symbol);
 
     std::size_t room = 1 + symbol.size() + 1 + MostNumber + 1;
-    auto wide = ExactBlock(room);
-    FUZZ_CHECK(TB_CurrencyToString(wide.get(), value, group, symbolBlock.get()) == 1);
-    std::size_t length = strnlen(wide.get(), room);
+    auto roomy = ExactBlock(room);
+    FUZZ_CHECK(TB_CurrencyToString(roomy.get(), value, group, symbolBlock.get()) == 1);
+    std::size_t length = strnlen(roomy.get(), room);
     FUZZ_CHECK(length < room);
-    std::string text(wide.get(), length);
+    std::string text(roomy.get(), length);
 
     auto exact = ExactBlock(length + 1);
     FUZZ_CHECK(TB_CurrencyToString(exact.get(), value, group, symbolBlock.get()) == 1);
-    FUZZ_CHECK(std::memcmp(exact.get(), wide.get(), length + 1) == 0);
+    FUZZ_CHECK(std::memcmp(exact.get(), roomy.get(), length + 1) == 0);
 
-    std::string expectedStart = (value < 0 ? "-" : "") + symbol + " ";
+    std::string sign = value < 0 ? "-" : "";
+    std::string expectedStart = sign + symbol + " ";
     FUZZ_CHECK(text.compare(0, expectedStart.size(), expectedStart) == 0);
-    CheckNumber(text.substr(expectedStart.size()), std::fabs(value), group != 0);
+    std::string number = text.substr(expectedStart.size());
+    CheckNumber(number, std::fabs(value), group != 0);
+
+    auto wideSymbol = UnitsFrom<WideChar>(rest, mode & 2);
+    auto expected = UnitsFrom<WideChar>(sign, false) + wideSymbol + UnitsFrom<WideChar>(" " + number, false);
+    auto wideOut = ExactBlock<WideChar>(expected.size() + 1);
+    FUZZ_CHECK(TB_CurrencyToStringW(wideOut.get(), value, group, ExactString(wideSymbol).get()) == 1);
+    FUZZ_CHECK(std::memcmp(wideOut.get(), expected.c_str(), (expected.size() + 1) * sizeof(WideChar)) == 0);
     return 0;
 }

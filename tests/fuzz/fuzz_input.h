@@ -39,14 +39,12 @@ public:
         return text;
     }
 
-    // Whatever is left, as one string cut at its first zero.
+    // Whatever is left, zero bytes included.
     std::string Rest()
     {
-        std::string text;
-        while (position_ < size_ && data_[position_] != 0)
-            text.push_back(char(data_[position_++]));
+        std::string bytes(reinterpret_cast<const char*>(data_ + position_), size_ - position_);
         position_ = size_;
-        return text;
+        return bytes;
     }
 
 private:
@@ -55,19 +53,48 @@ private:
     std::size_t position_ = 0;
 };
 
-// A heap block of exactly `size` bytes, so that the address sanitizer reports
-// any access past it.
-inline std::unique_ptr<char[]> ExactBlock(std::size_t size)
+// A heap block of exactly `size` characters, so that the address sanitizer
+// reports any access past it.
+template <typename Char = char>
+std::unique_ptr<Char[]> ExactBlock(std::size_t size)
 {
-    return std::unique_ptr<char[]>(new char[size]);
+    return std::unique_ptr<Char[]>(new Char[size]);
 }
 
 // A copy of `text` with its zero in a block of exactly that size.
-inline std::unique_ptr<char[]> ExactString(const std::string& text)
+template <typename Char>
+std::unique_ptr<Char[]> ExactString(const std::basic_string<Char>& text)
 {
-    auto block = ExactBlock(text.size() + 1);
-    std::memcpy(block.get(), text.c_str(), text.size() + 1);
+    auto block = ExactBlock<Char>(text.size() + 1);
+    std::memcpy(block.get(), text.c_str(), (text.size() + 1) * sizeof(Char));
     return block;
+}
+
+// Bytes up to the first zero, as a caller's string would end.
+inline std::string UpToZero(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+// A text of 16-bit code units made from bytes: with `pairs`, each two bytes
+// are one little-endian unit (any unit, lone surrogates included) up to a zero
+// unit; without, each byte up to a zero becomes the unit of the same value.
+template <typename Unit>
+std::basic_string<Unit> UnitsFrom(const std::string& bytes, bool pairs)
+{
+    std::basic_string<Unit> units;
+    if (!pairs) {
+        for (unsigned char byte : UpToZero(bytes))
+            units.push_back(Unit(byte));
+        return units;
+    }
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        Unit unit = Unit(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return units;
 }
 
 // A broken invariant is a finding: say which and stop the run.

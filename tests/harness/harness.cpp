@@ -78,7 +78,10 @@ static bool IsLibraryWindow(HWND window)
 {
     char name[32] = "";
     GetClassNameA(window, name, sizeof name);
-    return lstrcmpA(name, TQ3220_CLASS) == 0 || lstrcmpA(name, TQ3220_EDIT_CLASS) == 0;
+    WCHAR wideName[32] = L"";
+    GetClassNameW(window, wideName, 32);
+    return lstrcmpA(name, TQ3220_CLASS) == 0 || lstrcmpA(name, TQ3220_EDIT_CLASS) == 0 ||
+           lstrcmpW(wideName, TQ3220_EDIT_CLASSW) == 0;
 }
 
 Host::Host()
@@ -210,9 +213,21 @@ CellRecordW* TableTest::RecordW(HWND table)
     return reinterpret_cast<CellRecordW*>(SendMessageA(table, TBM_GETCELLRECORD, 0, 0));
 }
 
+static int unicodeLoops;
+
+UnicodeMessageLoop::UnicodeMessageLoop() { ++unicodeLoops; }
+UnicodeMessageLoop::~UnicodeMessageLoop() { --unicodeLoops; }
+
 void Pump()
 {
     MSG message;
+    if (unicodeLoops) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return;
+    }
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);

@@ -91,6 +91,17 @@ protected:
 // Runs every message waiting for this thread.
 void Pump();
 
+// While one lives, the harness's pumps run messages with the wide message
+// functions, as a Unicode application's loop does: a character that the ANSI
+// code page lacks then reaches a Unicode window as it was typed.
+class UnicodeMessageLoop {
+public:
+    UnicodeMessageLoop();
+    ~UnicodeMessageLoop();
+    UnicodeMessageLoop(const UnicodeMessageLoop&) = delete;
+    UnicodeMessageLoop& operator=(const UnicodeMessageLoop&) = delete;
+};
+
 // tmHeight and tmAveCharWidth of a font (0 = the system font) on a screen DC.
 TEXTMETRICA MeasureFont(HFONT font);
 

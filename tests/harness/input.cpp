@@ -1,4 +1,5 @@
 #include "input.h"
+#include "harness.h"
 
 void SendKey(WORD key, bool down)
 {
@@ -26,6 +27,20 @@ void TypeText(const char* text)
         PressKey(WORD(scan & 0xFF));
         if (shift)
             SendKey(VK_SHIFT, false);
+    }
+}
+
+void TypeUnicode(const wchar_t* units)
+{
+    for (const wchar_t* unit = units; *unit; ++unit) {
+        INPUT input[2] = {};
+        for (INPUT& event : input) {
+            event.type = INPUT_KEYBOARD;
+            event.ki.wScan = WORD(*unit);
+            event.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof input[0]);
     }
 }
 
@@ -129,20 +144,11 @@ void PlacePointer(HWND window, int x, int y)
     SetCursorPos(point.x, point.y);
 }
 
-static void PumpOnce()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 bool PumpUntil(const std::function<bool()>& done, int milliseconds)
 {
     DWORD start = GetTickCount();
     for (;;) {
-        PumpOnce();
+        Pump();
         if (done())
             return true;
         if (GetTickCount() - start > DWORD(milliseconds))

@@ -31,6 +31,10 @@ void SendKey(WORD key, bool down);
 // keys (and Shift) that make it; the messages arrive with the next pump.
 void PressKey(WORD key);
 void TypeText(const char* text);
+// Types UTF-16 units as the system's Unicode input does for characters no
+// key makes (KEYEVENTF_UNICODE): a character beyond the Basic Multilingual
+// Plane arrives as its two surrogates, one WM_CHAR each.
+void TypeUnicode(const wchar_t* units);
 
 // Presses the left button where the pointer is; at the end of the scope the
 // button is released if it is still down, so a failing test leaves no

@@ -16,6 +16,7 @@ int SetUpAndCopy(HWND table, HWND columnHeading, CellRecord* cell)
 {
     static const int widths[] = {80, 120};
     char amount[64];
+    WCHAR wideAmount[64];
     CellGeometry place;
     HeadingLink link;
     int done;
@@ -28,6 +29,7 @@ int SetUpAndCopy(HWND table, HWND columnHeading, CellRecord* cell)
     done += TB_BestFit(table, 4, 0, StopHalfway);
     done += TB_ExtendText(cell, 2, cell->textColor, cell->backColor);
     done += TB_CurrencyToString(amount, -1234.5, 1, "EUR");
+    done += TB_CurrencyToStringW(wideAmount, -1234.5, 1, L"\x20AC");
     done += (int)MainTableProc(table, TBM_GETCELLRECT, 0, (LPARAM)&place);
     done += link.cellRecord == cell;
     return done + TB_CopyCells(table, 0, 0, -1, -1, StopHalfway) + TQ3220_VERSION;
