@@ -108,6 +108,10 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_SetEditClassEx", 100},
         {"TB_CopyCells", 101},
         {"TB_ExtendTextW", 102},
+        {"TB_StartEditExW", 105},
+        {"TB_StartEditW", 106},
+        {"TB_SetEditClassExW", 108},
+        {"TB_SetEditClassW", 109},
     };
     EXPECT_EQ(ExportedOrdinals(Library()), expected);
 }
