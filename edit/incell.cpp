@@ -23,8 +23,7 @@ struct TableTexts;
 
 template <>
 struct TableTexts<char> {
-    using Record = CellRecord;
-    static Record& record() { return g_cellRecord; }
+    static CellRecord& record() { return g_cellRecord; }
     static LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return SendMessageA(window, message, wParam, lParam);
@@ -35,8 +34,7 @@ struct TableTexts<char> {
 
 template <>
 struct TableTexts<wchar_t> {
-    using Record = CellRecordW;
-    static Record& record() { return g_cellRecordW; }
+    static CellRecordW& record() { return g_cellRecordW; }
     static LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return SendMessageW(window, message, wParam, lParam);
@@ -135,7 +133,7 @@ bool TakesEditText(const Text* text)
 }
 
 // Copies the edit's text into the buffer that the record's text designates.
-// A text the edit does not hand over in 250 bytes is read whole into the
+// A text the edit does not hand over in 250 characters is read whole into the
 // record's own buffer, or given as empty in one the parent supplied, so the
 // parent never takes an earlier cell's text for this one.
 template <typename Text>

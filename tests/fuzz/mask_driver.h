@@ -362,3 +362,12 @@ private:
     }
 };
 
+// The fuzzer's entry for one alphabet.
+template <typename Alphabet>
+int RunMaskDriver(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput in(data, size);
+    Driver<Alphabet> driver;
+    driver.Run(in);
+    return 0;
+}

@@ -37,8 +37,5 @@ struct AnsiAlphabet {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    Driver<AnsiAlphabet> driver;
-    driver.Run(in);
-    return 0;
+    return RunMaskDriver<AnsiAlphabet>(data, size);
 }

@@ -66,8 +66,5 @@ struct WideAlphabet {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    Driver<WideAlphabet> driver;
-    driver.Run(in);
-    return 0;
+    return RunMaskDriver<WideAlphabet>(data, size);
 }
