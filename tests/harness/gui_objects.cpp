@@ -80,8 +80,19 @@ struct TrailHooks {
                                          int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                                          void* parameter)
     {
-        HWND window = CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu, instance,
-                                      parameter);
+        return Created(CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent, menu, instance,
+                                       parameter));
+    }
+    // A Unicode table makes its edit with the wide call.
+    static HWND WINAPI OnCreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* title, DWORD style,
+                                         int x, int y, int width, int height, HWND parent, HMENU menu,
+                                         HINSTANCE instance, void* parameter)
+    {
+        return Created(CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, menu, instance,
+                                       parameter));
+    }
+    static HWND Created(HWND window)
+    {
         if (window) {
             ++Trail().windowsCreated;
             Trail().windows_.push_back(window);
@@ -122,6 +133,7 @@ GuiObjectTrail::GuiObjectTrail()
         {"USER32.dll", "BeginPaint", reinterpret_cast<void*>(TrailHooks::OnBeginPaint)},
         {"USER32.dll", "EndPaint", reinterpret_cast<void*>(TrailHooks::OnEndPaint)},
         {"USER32.dll", "CreateWindowExA", reinterpret_cast<void*>(TrailHooks::OnCreateWindowExA)},
+        {"USER32.dll", "CreateWindowExW", reinterpret_cast<void*>(TrailHooks::OnCreateWindowExW)},
         {"USER32.dll", "SetTimer", reinterpret_cast<void*>(TrailHooks::OnSetTimer)},
         {"USER32.dll", "KillTimer", reinterpret_cast<void*>(TrailHooks::OnKillTimer)},
     };
