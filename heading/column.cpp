@@ -4,6 +4,7 @@
 #include "column.h"
 #include "borders.h"
 #include "strip.h"
+#include "../table/cell_text.h"
 #include "../table/draw.h"
 #include "../table/scrollbars.h"
 
@@ -72,14 +73,12 @@ static StripLayout LayOutStrip(HeadingState* heading)
 static void DrawCaption(HeadingState* heading, TableState* table, HDC dc, const RECT& area, int textY)
 {
     const CellRecord& answer = *heading->cellRecord;
-    int length;
-    const char* text = AnswerText(answer, &length);
+    CellText text = AnsweredText(table, answer);
     if (table->multiLine) {
         SetTextAlign(dc, 0);
         FillBackground(dc, area);
         UINT format = answer.alignment == TA_RIGHT ? DT_RIGHT : answer.alignment == TA_CENTER ? DT_CENTER : DT_LEFT;
-        RECT box = area;
-        DrawTextA(dc, text, length, &box, format);
+        DrawTextBox(dc, text, area, format);
         return;
     }
     Placement placement = TextPlacement(answer);
@@ -88,7 +87,7 @@ static void DrawCaption(HeadingState* heading, TableState* table, HDC dc, const 
                                            : area.left + 3;
     // Without column lines the text area takes in the separator's pixel too.
     RECT clip = {area.left, area.top, heading->columnLines ? area.right : area.right + 1, area.bottom};
-    ExtTextOutA(dc, x, textY, ETO_OPAQUE | ETO_CLIPPED, &clip, text, UINT(length), nullptr);
+    WriteText(dc, x, textY, ETO_OPAQUE | ETO_CLIPPED, clip, text);
 }
 
 static void DrawSeparator(HDC dc, const RECT& cell)

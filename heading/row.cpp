@@ -3,6 +3,7 @@
 // table's scrolling (a one-row scroll moves the picture and asks for one
 // cell); clicks on the cells.
 #include "strip.h"
+#include "../table/cell_text.h"
 #include "../table/draw.h"
 #include "../table/geometry.h"
 
@@ -33,10 +34,8 @@ static void DrawRowCaption(HeadingState* heading, TableState* table, HDC dc, con
     int x = placement == Placement::Right    ? area.right - 1
           : placement == Placement::Centre ? area.left + (area.right - area.left) / 2
                                            : area.left + heading->frameWidth + 1;
-    int length;
-    const char* text = AnswerText(answer, &length);
     int y = area.top + (table->rowHeight - heading->fontHeight) / 2;
-    ExtTextOutA(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &area, text, UINT(length), nullptr);
+    WriteText(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, area, AnsweredText(table, answer));
 }
 
 // Paints the heading cell of a row into a rectangle; a row that does not

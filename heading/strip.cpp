@@ -230,14 +230,6 @@ Placement TextPlacement(const CellRecord& answer)
     return align == TA_CENTER ? Placement::Centre : align == TA_RIGHT ? Placement::Right : Placement::Left;
 }
 
-const char* AnswerText(const CellRecord& answer, int* length)
-{
-    // lstrlenA also survives a pointer the parent left dangling.
-    const char* text = answer.text ? answer.text : "";
-    *length = lstrlenA(text);
-    return text;
-}
-
 int DrawAnswerBitmap(HeadingState* heading, HDC dc, const RECT& cell)
 {
     const CellRecord& answer = *heading->cellRecord;

@@ -68,9 +68,6 @@ void ApplyAnswerColours(HDC dc, const CellRecord& answer);
 enum class Placement { Left, Right, Centre };
 Placement TextPlacement(const CellRecord& answer);
 
-// The answer's text and its length; a missing text is empty.
-const char* AnswerText(const CellRecord& answer, int* length);
-
 // Draws the answered bitmap at the left of the cell; the width it takes.
 int DrawAnswerBitmap(HeadingState* heading, HDC dc, const RECT& cell);
 

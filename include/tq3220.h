@@ -109,6 +109,9 @@
 #define TBM_SETUNICODEFORMAT   0x2005
 #define TBM_GETUNICODEFORMAT   0x2006
 
+/* Wide forms of the text messages (see TBM_SETUNICODEFORMAT above) */
+#define TBM_GETTEXTWIDTHW      (WM_USER + 205)  /* l = WCHAR* text; its width in the table's font */
+
 /* Sent by a drag to the window under the pointer: a table answers whether it
  * accepts drops (TBM_ACCEPTDROPS). */
 #define MSG_DROPQUERY  0x0069
@@ -424,6 +427,8 @@ TQ3220_API int WINAPI TB_RedrawTable(HWND table);
 
 /* For a TBN_GETCELL handler: sets the record's alignment and colours. 0 for a null record. */
 TQ3220_API int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor);
+/* The same for the wide record of a Unicode table. */
+TQ3220_API int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORREF textColor, COLORREF backColor);
 
 /*
  * Formatting. Both write into the caller's buffer and return 1.

@@ -73,13 +73,13 @@ static void Line(HDC dc, int fromX, int fromY, int toX, int toY)
     LineTo(dc, toX, toY);
 }
 
-int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, const RECT& rect, bool checked)
+int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, bool noText, const RECT& rect,
+                 bool checked)
 {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &rect, "", 0, nullptr);
     int box = 2 * table->fontHeight / 3;
     int inset = (table->rowHeight - box) / 2;
     int shift = 0;
-    bool noText = !record->text || !record->text[0];
     if (noText && record->alignment == TA_CENTER)
         shift = (rect.right - rect.left - box) / 2 - inset;  // a lone box sits in the cell's middle
 

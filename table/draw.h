@@ -23,9 +23,10 @@ void FillWithColor(HDC dc, const RECT& rect, COLORREF color);
 int DrawCellBitmap(HDC dc, HBITMAP bitmap, const RECT& rect, int margin, COLORREF background);
 
 // Draws a check box at the left of a rectangle, sized from the table's font
-// and centred in its row; centred in the cell when the record's text is empty
-// and centred. Returns the width used.
-int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, const RECT& rect, bool checked);
+// and centred in its row; centred in the cell when the answered text is empty
+// and the record's alignment centred. Returns the width used.
+int DrawCheckBox(HDC dc, const TableState* table, const CellRecord* record, bool noText, const RECT& rect,
+                 bool checked);
 
 // Draws width nested one-pixel outlines inside a rectangle whose right edge is
 // drawn and whose bottom edge is not: the light pen on the top and left edges

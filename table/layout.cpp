@@ -1,5 +1,6 @@
 // Exported layout functions: a table set up in one call, column widths from
 // the contents or from the window, headings placed against the table.
+#include "cell_text.h"
 #include "lookup.h"
 #include "messages.h"
 #include "tq3220.h"
@@ -42,10 +43,7 @@ extern "C" int WINAPI TB_SetupTable(HWND window, HWND columnHeading, HWND rowHea
 static int MeasuredCellWidth(TableState* table, HDC dc)
 {
     const CellRecord& answer = g_cellRecord;
-    const char* text = answer.text ? answer.text : "";
-    SIZE extent = {};
-    GetTextExtentPointA(dc, text, lstrlenA(text), &extent);
-    int width = extent.cx;
+    int width = TextExtent(dc, AnsweredText(table, answer)).cx;
     if (answer.flags & (TBF_CHECKED | TBF_UNCHECKED))
         width += table->rowHeight;
     if (answer.bitmap)
@@ -204,7 +202,8 @@ extern "C" int WINAPI TB_FitHeadingToTable(HWND window, int which, int gap)
     return 1;
 }
 
-extern "C" int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor)
+template <typename Record>
+static int ExtendText(Record* record, int alignment, COLORREF textColor, COLORREF backColor)
 {
     if (!record)
         return 0;
@@ -212,4 +211,14 @@ extern "C" int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF 
     record->textColor = textColor;
     record->backColor = backColor;
     return 1;
+}
+
+extern "C" int WINAPI TB_ExtendText(CellRecord* record, int alignment, COLORREF textColor, COLORREF backColor)
+{
+    return ExtendText(record, alignment, textColor, backColor);
+}
+
+extern "C" int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORREF textColor, COLORREF backColor)
+{
+    return ExtendText(record, alignment, textColor, backColor);
 }

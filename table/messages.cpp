@@ -275,13 +275,10 @@ RECT CellClientRect(const TableState* table, int row, int column)
     return cell;
 }
 
-LRESULT GetTextWidth(TableState* table, const char* text)
+LRESULT GetTextWidth(TableState* table, const CellText& text)
 {
-    if (!text)
-        return 0;
-    SIZE extent = {};
     HDC dc = GetTableDC(table);
-    GetTextExtentPointA(dc, text, lstrlenA(text), &extent);
+    SIZE extent = TextExtent(dc, text);
     ReleaseDC(table->window, dc);
     return LOWORD(extent.cx);
 }

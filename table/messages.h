@@ -2,6 +2,7 @@
 // WM_USER queries.
 #pragma once
 
+#include "cell_text.h"
 #include "state.h"
 #include "../frame/control_record.h"
 
@@ -22,7 +23,8 @@ LRESULT GetCellRect(TableState* table, CellGeometry* geometry);
 // for the left column). A cell out of view lies where the same arithmetic
 // puts it: left of leftColumn at negative x, above topRow at negative y.
 RECT CellClientRect(const TableState* table, int row, int column);
-LRESULT GetTextWidth(TableState* table, const char* text);
+// The width of a text (a null one is empty) in the table's font.
+LRESULT GetTextWidth(TableState* table, const CellText& text);
 LRESULT AttachHeading(TableState* table, WPARAM kind, HWND heading);
 LRESULT AnswerQuery(TableState* table, WPARAM query);
 

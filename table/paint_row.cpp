@@ -1,5 +1,6 @@
 // The row painter: asks the parent for each visible cell of a row and draws
 // whatever it answers.
+#include "cell_text.h"
 #include "draw.h"
 #include "grid.h"
 #include "notify.h"
@@ -53,23 +54,18 @@ static int TextAnchor(const TableState* table, const RECT& area, int alignment)
     return area.left + (area.right - area.left) / 2;
 }
 
-static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY)
+static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY, const CellText& text)
 {
     const CellRecord& answer = g_cellRecord;
-    // lstrlenA also survives a pointer the parent left dangling.
-    const char* text = answer.text ? answer.text : "";
-    int length = lstrlenA(text);
     if (!table->multiLine) {
         SetTextAlign(dc, CellTextAlign(answer.alignment));
-        ExtTextOutA(dc, TextAnchor(table, area, answer.alignment), textY, ETO_OPAQUE | ETO_CLIPPED, &area, text,
-                    UINT(length), nullptr);
+        WriteText(dc, TextAnchor(table, area, answer.alignment), textY, ETO_OPAQUE | ETO_CLIPPED, area, text);
         return;
     }
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     FillBackground(dc, area);
     UINT format = answer.alignment == TA_RIGHT ? DT_RIGHT : answer.alignment == TA_CENTER ? DT_CENTER : DT_LEFT;
-    RECT box = area;
-    DrawTextA(dc, text, length, &box, format);
+    DrawTextBox(dc, text, area, format);
 }
 
 // Blanks the margin at the far side of the text, so that text running over the
@@ -90,17 +86,18 @@ static void ClearMargin(TableState* table, HDC dc, const RECT& cell, int alignme
 static void DrawCellContents(TableState* table, HDC dc, const RECT& cell, int textY)
 {
     const CellRecord& answer = g_cellRecord;
+    CellText text = AnsweredText(table, answer);
     SetTextColor(dc, answer.textColor);
     SetBkColor(dc, answer.backColor);
     RECT area = cell;
     if (answer.bitmap)
         area.left += DrawCellBitmap(dc, answer.bitmap, area, 2, answer.backColor);
     if (answer.flags & TBF_CHECKED)
-        area.left += DrawCheckBox(dc, table, &answer, area, true);
+        area.left += DrawCheckBox(dc, table, &answer, text.length == 0, area, true);
     if (answer.flags & TBF_UNCHECKED)
-        area.left += DrawCheckBox(dc, table, &answer, area, false);
+        area.left += DrawCheckBox(dc, table, &answer, text.length == 0, area, false);
     area.left = std::min(area.left, area.right);  // decorations wider than the cell leave no text area
-    DrawCellText(table, dc, area, textY);
+    DrawCellText(table, dc, area, textY, text);
     if (table->clearMargin)
         ClearMargin(table, dc, cell, answer.alignment);
     RECT frame = {cell.left, cell.top, cell.right - 1, cell.bottom};

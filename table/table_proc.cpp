@@ -75,7 +75,8 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     case TBM_SETTOPROW:        return SetTopRow(table, int(lParam));
     case TBM_HIDECURROW:       return HideCurrentRow(table);
     case TBM_GETCELLRECT:      return GetCellRect(table, reinterpret_cast<CellGeometry*>(lParam));
-    case TBM_GETTEXTWIDTH:     return GetTextWidth(table, reinterpret_cast<const char*>(lParam));
+    case TBM_GETTEXTWIDTH:     return GetTextWidth(table, NarrowText(reinterpret_cast<const char*>(lParam)));
+    case TBM_GETTEXTWIDTHW:    return GetTextWidth(table, WideText(reinterpret_cast<const WCHAR*>(lParam)));
     case TBM_ATTACHHEADING:    return AttachHeading(table, wParam, HWND(lParam));
     case WM_USER:              return AnswerQuery(table, wParam);
 

@@ -107,6 +107,7 @@ TEST(Exports, NamesAndOrdinalsMatchTheExportTable)
         {"TB_SetEditClass", 17},
         {"TB_SetEditClassEx", 100},
         {"TB_CopyCells", 101},
+        {"TB_ExtendTextW", 102},
         {"TB_CurrencyToStringW", 103},
         {"TB_DateToStringW", 104},
         {"TB_DragStartW", 107},

@@ -3,6 +3,10 @@
 #include "harness.h"
 #include "pixels.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr DWORD Visible = WS_CHILD | WS_VISIBLE;
@@ -125,3 +129,351 @@ TEST_F(UnicodeTable, CreatingATablePointsBothTextsBackAtTheirBuffers)
 
 }  // namespace
 
+namespace {
+
+// Texts outside the ANSI code page and the font that covers each.
+struct Script {
+    const char* name;
+    const wchar_t* text;
+    const wchar_t* face;
+};
+
+constexpr const wchar_t* Sans = L"DejaVu Sans";
+constexpr const wchar_t* Han = L"WenQuanYi Micro Hei";
+
+const Script Scripts[] = {
+    {"Greek", L"Καλημέρα κόσμε", Sans},
+    {"Cyrillic", L"Привет, мир", Sans},
+    {"Arabic", L"مرحبا بالعالم", Sans},
+    {"Hebrew", L"שלום עולם", Sans},
+    {"Chinese", L"你好，世界", Han},
+    {"Japanese", L"こんにちは、世界", Han},
+    {"OutsideTheBmp", L"A\U0001D5A0\U0001F600B", Sans},  // a sans-serif capital A and a face
+};
+
+// A code point no font here has: drawn, it shows the font's missing-glyph box.
+constexpr const wchar_t* Missing = L"\u0378";
+
+constexpr COLORREF Paper = RGB(255, 255, 250);
+constexpr COLORREF Ink = RGB(0, 0, 140);
+
+// A top-down 32-bit picture to draw into with GDI, as a window's pixels are read.
+class Drawing {
+public:
+    Drawing(int width, int height, HFONT font) : width_(width), height_(height)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        oldFont_ = SelectObject(dc_, font);
+        RECT all = {0, 0, width, height};
+        FillWithColour(all, Paper);
+    }
+    ~Drawing()
+    {
+        SelectObject(dc_, oldFont_);
+        SelectObject(dc_, oldBitmap_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    void FillWithColour(const RECT& area, COLORREF colour)
+    {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc_, &area, brush);
+        DeleteObject(brush);
+    }
+    // ExtTextOutW as a cell's text is drawn: opaque, clipped to the area.
+    void Write(int x, int y, UINT align, const RECT& area, const std::wstring& text, COLORREF ink, COLORREF back)
+    {
+        SetTextAlign(dc_, align);
+        SetTextColor(dc_, ink);
+        SetBkColor(dc_, back);
+        ExtTextOutW(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), UINT(text.size()), nullptr);
+    }
+    // DrawTextW as a multi-line cell's text is drawn, over the filled area.
+    void DrawBox(const RECT& area, const std::wstring& text, UINT format)
+    {
+        SetTextAlign(dc_, TA_LEFT | TA_TOP);
+        SetTextColor(dc_, Ink);
+        SetBkColor(dc_, Paper);
+        FillWithColour(area, Paper);
+        RECT box = area;
+        DrawTextW(dc_, text.c_str(), int(text.size()), &box, format);
+    }
+    COLORREF at(int x, int y) const
+    {
+        DWORD rgb = bits_[size_t(y) * width_ + x];
+        return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    DWORD* bits_ = nullptr;
+    HGDIOBJ oldBitmap_, oldFont_;
+};
+
+// Where two pictures differ inside an area, or "" where they agree.
+template <typename First, typename Second>
+std::string FirstDifference(const First& first, const Second& second, const RECT& area, int dx = 0, int dy = 0)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (first.at(x, y) != second.at(x + dx, y + dy))
+                return "differs first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+template <typename Picture>
+int InkIn(const Picture& picture, const RECT& area, COLORREF ink)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += picture.at(x, y) == ink;
+    return count;
+}
+
+// The smallest rectangle holding the ink in an area; empty when there is none.
+template <typename Picture>
+RECT InkBounds(const Picture& picture, const RECT& area, COLORREF ink)
+{
+    RECT bounds = {area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (picture.at(x, y) == ink)
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
+    return bounds;
+}
+
+// The text's characters one by one, a surrogate pair as one.
+std::vector<std::wstring> CharactersOf(const std::wstring& text)
+{
+    std::vector<std::wstring> characters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool pair = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+        characters.push_back(text.substr(i, pair ? 2 : 1));
+        i += pair;
+    }
+    return characters;
+}
+
+class ScriptTest : public UnicodeTable, public testing::WithParamInterface<Script> {
+protected:
+    // A font of the face by name, without smoothing so that ink is one colour;
+    // the face must be there, not a stand-in.
+    HFONT FontOf(const wchar_t* face, int height = 20)
+    {
+        HFONT font = CreateFontW(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face);
+        fonts.push_back(font);
+        Drawing probe(4, 4, font);
+        WCHAR chosen[LF_FACESIZE] = L"";
+        GetTextFaceW(probe.dc(), LF_FACESIZE, chosen);
+        EXPECT_STREQ(chosen, face) << "the font is not installed in the prefix";
+        return font;
+    }
+    static int FontHeight(HFONT font)
+    {
+        Drawing probe(4, 4, font);
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(probe.dc(), &metrics);
+        return metrics.tmHeight;
+    }
+    static SIZE Extent(HFONT font, const std::wstring& text)
+    {
+        Drawing probe(4, 4, font);
+        SIZE extent = {};
+        GetTextExtentPoint32W(probe.dc(), text.c_str(), int(text.size()), &extent);
+        return extent;
+    }
+    // Every character of the text draws something other than the box.
+    void ExpectEveryCharacterInTheFont(HFONT font, const std::wstring& text)
+    {
+        int height = FontHeight(font);
+        RECT area = {0, 0, 4 * height, height};
+        Drawing box(area.right, area.bottom, font);
+        box.Write(2, 0, TA_LEFT | TA_TOP, area, Missing, Ink, Paper);
+        for (const std::wstring& character : CharactersOf(text)) {
+            Drawing alone(area.right, area.bottom, font);
+            alone.Write(2, 0, TA_LEFT | TA_TOP, area, character, Ink, Paper);
+            EXPECT_NE(FirstDifference(alone, box, area), "")
+                << "U+" << std::hex << unsigned(character[0]) << " shows the missing-glyph box";
+        }
+    }
+};
+
+// Three rows of one column, one per alignment: left, right (through
+// TB_ExtendTextW, in colours of its own) and centred. Each cell's picture is
+// the test's own ExtTextOutW of the text at the cell's place.
+TEST_P(ScriptTest, CellsShowTheTextAsTheWideTextFunctionDrawsIt)
+{
+    const Script script = GetParam();
+    HFONT font = FontOf(script.face);
+    ExpectEveryCharacterInTheFont(font, script.text);
+    constexpr COLORREF RightInk = RGB(150, 0, 0), RightBack = RGB(230, 250, 230);
+    host->answerCellW = [&](CellRecordW& record) {
+        lstrcpyW(record.text, script.text);
+        if (record.row == 1)
+            TB_ExtendTextW(&record, TA_RIGHT, RightInk, RightBack);
+        if (record.row == 2)
+            record.alignment = TA_CENTER;
+    };
+    HWND table = MakeTable({.width = 420, .height = 300, .style = Visible | TBS_UNICODE, .font = font});
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    Send(table, TBM_SETBKCOLOR, 0, Paper);
+    Send(table, TBM_SETTEXTCOLOR, 0, Ink);
+    Send(table, TBM_SETCOLCOUNT, 1);
+    Send(table, TBM_SETCOLWIDTH, 0, 400);
+    Send(table, TBM_SETROWCOUNT, 0, 3);
+    UpdateWindow(table);
+    Pixels shown(table);
+
+    int rowHeight = int(Send(table, TBM_GETROWHEIGHT));
+    int textTop = (rowHeight - FontHeight(font)) / 2;
+    Drawing expected(shown.width(), shown.height(), font);
+    struct Cell {
+        UINT align;
+        int x;
+        COLORREF ink, back;
+    };
+    const Cell cells[] = {{TA_LEFT, 2, Ink, Paper}, {TA_RIGHT, 400 - 2 - 1, RightInk, RightBack},
+                          {TA_CENTER, 200, Ink, Paper}};
+    for (int row = 0; row < 3; ++row) {
+        RECT area = {0, row * rowHeight, 400, (row + 1) * rowHeight};
+        expected.Write(cells[row].x, area.top + textTop, cells[row].align | TA_TOP, area, script.text, cells[row].ink,
+                       cells[row].back);
+        EXPECT_GT(InkIn(expected, area, cells[row].ink), 0) << "row " << row;
+        EXPECT_EQ(FirstDifference(shown, expected, area), "") << "row " << row;
+    }
+}
+
+// Each caption is the test's own drawing of the text in the heading's font:
+// the same ink, wherever the heading places it.
+TEST_P(ScriptTest, HeadingCaptionsShowTheTextAsTheWideTextFunctionDrawsIt)
+{
+    const Script script = GetParam();
+    HFONT font = FontOf(script.face);
+    int height = FontHeight(font);
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, script.text); };
+    HWND heading = MakeHeading(0, 420, height + 8);
+    HWND rows = CreateWindowExA(0, TQ3220_CLASS, "", Visible | TBS_HEADING | TBS_ROWHEADING, 0, 40, 300, 100,
+                                host->window(), HMENU(INT_PTR(98)), GetModuleHandleA(nullptr), nullptr);
+    HWND table = MakeTable({.x = 300, .y = 40, .width = 420, .height = 100, .style = Visible | TBS_UNICODE,
+                            .font = font});
+    for (HWND strip : {heading, rows}) {
+        Send(strip, WM_SETFONT, WPARAM(font));
+        Send(strip, TBM_SETBKCOLOR, 0, Paper);
+        Send(strip, TBM_SETTEXTCOLOR, 0, Ink);
+    }
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(heading));
+    Send(table, TBM_ATTACHHEADING, 1, LPARAM(rows));
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    Send(table, TBM_SETCOLCOUNT, 1);
+    Send(table, TBM_SETCOLWIDTH, 0, 400);
+    Send(table, TBM_SETROWCOUNT, 0, 1);
+    // Room to spare: the extent of a right-to-left text may fall short of its ink.
+    SIZE extent = Extent(font, script.text);
+    Drawing expected(2 * extent.cx + 40, height + 4, font);
+    RECT area = {0, 0, expected.width(), expected.height()};
+    // Captions are centred, and right-to-left text may be laid out otherwise
+    // when centred.
+    expected.Write(area.right / 2, 2, TA_CENTER | TA_TOP, area, script.text, Ink, Paper);
+    RECT inkBox = InkBounds(expected, area, Ink);
+    ASSERT_LT(inkBox.left, inkBox.right);
+
+    for (HWND strip : {heading, rows}) {
+        UpdateWindow(strip);
+        Pixels shown(strip);
+        RECT shownBox = InkBounds(shown, {0, 0, shown.width(), shown.height()}, Ink);
+        ASSERT_EQ(shownBox.right - shownBox.left, inkBox.right - inkBox.left) << (strip == rows ? "row" : "column");
+        ASSERT_EQ(shownBox.bottom - shownBox.top, inkBox.bottom - inkBox.top) << (strip == rows ? "row" : "column");
+        EXPECT_EQ(FirstDifference(expected, shown, inkBox, shownBox.left - inkBox.left, shownBox.top - inkBox.top),
+                  "")
+            << (strip == rows ? "row" : "column") << " heading";
+    }
+}
+
+// Best fit measures the widest text of the column as GetTextExtentPoint32W
+// does, and TBM_GETTEXTWIDTHW answers the same width.
+TEST_P(ScriptTest, BestFitAndTextWidthMeasureWithTheWideTextFunction)
+{
+    const Script script = GetParam();
+    HFONT font = FontOf(script.face);
+    const std::wstring text = script.text;
+    const std::wstring first = CharactersOf(text)[0];
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, (record.row == 1 ? text : first).c_str()); };
+    HWND table = MakeTable({.rows = 3, .columns = 1, .style = Visible | TBS_UNICODE, .font = font});
+    int width = Extent(font, text).cx;
+    ASSERT_GT(width, Extent(font, first).cx);
+
+    EXPECT_EQ(TB_BestFit(table, 4, 0, nullptr), 1);
+    EXPECT_EQ(Send(table, TBM_GETCOLWIDTH, 0), width + 4 + 2);
+    EXPECT_EQ(Send(table, TBM_GETTEXTWIDTHW, 0, LPARAM(text.c_str())), width);
+    EXPECT_EQ(Send(table, TBM_GETTEXTWIDTHW, 0, 0), 0);
+}
+
+// A multi-line table draws its cells and captions with DrawTextW: here two
+// lines in two scripts, the second with a character outside the BMP.
+TEST_F(ScriptTest, MultiLineCellsAndCaptionsAreDrawnWithTheWideFunction)
+{
+    HFONT font = FontOf(Sans, 18);
+    const std::wstring lines = L"Καλημέρα\r\nПривет \U0001D5A0";
+    const std::wstring caption = L"Ελλάδα \U0001D5A0";
+    HWND heading = MakeHeading(0, 420, 2 * FontHeight(font));
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, lines.c_str()); };
+    host->onNotifyW = [&](CellRecordW& record, int code, HWND from) {
+        if (code == TBN_GETCELL && from == heading)
+            lstrcpyW(record.text, caption.c_str());
+    };
+    HWND table = MakeTable({.y = 60, .width = 420, .height = 200, .style = Visible | TBS_UNICODE, .font = font});
+    Send(heading, WM_SETFONT, WPARAM(font));
+    Send(heading, TBM_SETBKCOLOR, 0, Paper);
+    Send(heading, TBM_SETTEXTCOLOR, 0, Ink);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(heading));
+    Send(table, TBM_SETMULTILINE, 1);
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    Send(table, TBM_SETBKCOLOR, 0, Paper);
+    Send(table, TBM_SETTEXTCOLOR, 0, Ink);
+    Send(table, TBM_SETROWHEIGHT, 2 * FontHeight(font) + 4);
+    Send(table, TBM_SETCOLCOUNT, 1);
+    Send(table, TBM_SETCOLWIDTH, 0, 400);
+    Send(table, TBM_SETROWCOUNT, 0, 2);
+    UpdateWindow(table);
+    UpdateWindow(heading);
+
+    Pixels shown(table);
+    int rowHeight = int(Send(table, TBM_GETROWHEIGHT));
+    Drawing expected(shown.width(), shown.height(), font);
+    for (int row = 0; row < 2; ++row) {
+        RECT area = {0, row * rowHeight, 400, (row + 1) * rowHeight};
+        expected.DrawBox(area, lines, DT_LEFT);
+        EXPECT_EQ(FirstDifference(shown, expected, area), "") << "row " << row;
+    }
+
+    Pixels captions(heading);
+    Drawing alone(2 * Extent(font, caption).cx + 40, FontHeight(font) + 4, font);
+    RECT whole = {0, 0, alone.width(), alone.height()};
+    alone.DrawBox(whole, caption, DT_CENTER);
+    RECT inkBox = InkBounds(alone, whole, Ink);
+    RECT shownBox = InkBounds(captions, {0, 0, captions.width(), captions.height()}, Ink);
+    ASSERT_EQ(shownBox.right - shownBox.left, inkBox.right - inkBox.left);
+    ASSERT_EQ(shownBox.bottom - shownBox.top, inkBox.bottom - inkBox.top);
+    EXPECT_EQ(FirstDifference(alone, captions, inkBox, shownBox.left - inkBox.left, shownBox.top - inkBox.top), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, testing::ValuesIn(Scripts),
+                         [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
+
+}  // namespace

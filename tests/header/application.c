@@ -35,6 +35,17 @@ int SetUpAndCopy(HWND table, HWND columnHeading, CellRecord* cell)
     return done + TB_CopyCells(table, 0, 0, -1, -1, StopHalfway) + TQ3220_VERSION;
 }
 
+int AnswerWide(HWND table)
+{
+    CellRecordW* wide;
+    MainTableProc(table, TBM_SETUNICODEFORMAT, 1, 0);
+    wide = (CellRecordW*)MainTableProc(table, TBM_GETCELLRECORD, 0, 0);
+    wide->text = wide->textBuffer;
+    wide->textBuffer[0] = 0;
+    return TB_ExtendTextW(wide, 2, wide->textColor, wide->backColor) +
+           (int)MainTableProc(table, TBM_GETTEXTWIDTHW, 0, (LPARAM)wide->text);
+}
+
 #ifdef TQ3220_BREAK_LAYOUT
 TQ3220_LAYOUT(sizeof(CellRecord) == 1);
 #endif
