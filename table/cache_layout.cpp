@@ -1,6 +1,8 @@
 // Lookup and store arithmetic of the cell text cache block.
 #include "cache_layout.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -20,13 +22,10 @@ bool Holds(const CacheView& cache, int slot, int column, int row)
     return key.column == column && key.row == row;
 }
 
-// A power of two, at least four entries a slot.
+// A power of two, at least four entries a slot; every lookup needs it.
 int IndexEntries(int slots)
 {
-    int entries = 4;
-    while (entries < 4 * slots)
-        entries *= 2;
-    return entries;
+    return int(std::bit_ceil(unsigned(std::max(slots, 1)) * 4u));
 }
 
 unsigned IndexStart(int column, int row, int entries)
@@ -114,7 +113,7 @@ CacheHit ReadCacheEntry(const CacheView& cache, int slot)
 }
 
 bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
-                     const char* text)
+                     const char* text, bool mayHoldCell)
 {
     std::size_t length = std::strlen(text);
     std::size_t blocks = CacheBlocksForText(length);
@@ -126,8 +125,7 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
         RebuildIndex(cache);
     }
 
-    // The parent may have stored this cell during its own answer.
-    int old = FindCacheSlot(cache, column, row);
+    int old = mayHoldCell ? FindCacheSlot(cache, column, row) : -1;
     if (old >= 0)
         cache.keys()[old] = FreeKey;
 

@@ -103,6 +103,7 @@ constexpr int ControlWindowBytes = WindowSlot(4);
 struct TablePrivate {
     HGLOBAL cacheIndexMemory;  // the cell text cache's index (cache_layout.h)
     int16_t* cacheIndex;
+    unsigned cacheStores;  // entries stored so far, to tell whether a parent's answer stored any
     int wheelRest;  // what the wheel turned short of a step, in 120ths of one
     int tiltRest;   // the same for the horizontal wheel
 };
