@@ -4,6 +4,7 @@
 
 #include "tq3220.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void Synchronise(HWND window)
@@ -91,6 +92,35 @@ void PrintCost(const char* what, Call call)
     printf("  %-44s %7.2f us\n", what, (NowMs() - start) * 1000 / CallRepeats);
 }
 
+// A row's clip with what it adds to the next round trip to the display: under
+// Wine every clip change of a window's device context also goes to the X
+// server, so part of its cost shows only when the picture is put on the
+// display. A screenful of rows' clips and a synchronisation against a
+// synchronisation alone, taken in turns; the median of the differences.
+void PrintClipCost(HDC dc, HWND table)
+{
+    constexpr int rounds = 201;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    std::vector<double> extra;
+    for (int i = 0; i < rounds; ++i) {
+        double start = NowMs();
+        Synchronise(table);
+        double alone = NowMs() - start;
+        start = NowMs();
+        for (int slot = 0; slot < VisibleRows; ++slot) {
+            SetRectRgn(region, 0, slot * RowHeight, ClientWidth, (slot + 1) * RowHeight);
+            SelectClipRgn(dc, region);
+        }
+        Synchronise(table);
+        extra.push_back(NowMs() - start - alone);
+    }
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(region);
+    std::nth_element(extra.begin(), extra.begin() + rounds / 2, extra.end());
+    printf("  %-44s %7.2f us\n", "a row's clip, with the display round trip",
+           extra[rounds / 2] * 1000 / VisibleRows);
+}
+
 }  // namespace
 
 void PrintCallCosts(HWND frame, HWND table)
@@ -128,6 +158,7 @@ void PrintCallCosts(HWND frame, HWND table)
     });
     SelectClipRgn(dc, nullptr);
     DeleteObject(rowRegion);
+    PrintClipCost(dc, table);
     PrintCost("GetCurrentObject (a selected object)", [&] { GetCurrentObject(dc, OBJ_PEN); });
     PrintCost("GetMapMode (an attribute read)", [&] { GetMapMode(dc); });
     ReleaseDC(table, dc);

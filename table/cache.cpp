@@ -59,15 +59,20 @@ bool CacheGetCell(CellRecord& record, TableState* table)
 
     const bool highlighted = record.param1 != 0;
     record.param2 = 0;
+    unsigned& stores = PrivateOf<TablePrivate>(table).cacheStores;
+    const unsigned storesBefore = stores;
     if (!DeliverNotification(table, TBN_GETCELL))
         return false;
     // Highlight colours must not be served for the plain cell, and a cell the
     // parent drew itself has nothing to keep.
     if (highlighted || record.ownerDrawn)
         return true;
+    // Only a store made while the parent answered, by a paint of its own say,
+    // can have put the cell into the cache since it was missed.
     WithAnswerRecord(table, [&](auto& answer) {
-        if (answer.text)
-            StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record), AnswerTextOf(answer));
+        if (answer.text && StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record),
+                                           AnswerTextOf(answer), stores != storesBefore))
+            ++stores;
     });
     return true;
 }

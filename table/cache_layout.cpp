@@ -1,6 +1,8 @@
 // Lookup and store arithmetic of the cell text cache block.
 #include "cache_layout.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -21,13 +23,10 @@ bool Holds(const CacheView& cache, int slot, int column, int row)
     return key.column == column && key.row == row;
 }
 
-// A power of two, at least four entries a slot.
+// A power of two, at least four entries a slot; every lookup needs it.
 int IndexEntries(int slots)
 {
-    int entries = 4;
-    while (entries < 4 * slots)
-        entries *= 2;
-    return entries;
+    return int(std::bit_ceil(unsigned(std::max(slots, 1)) * 4u));
 }
 
 unsigned IndexStart(int column, int row, int entries)
@@ -123,7 +122,7 @@ CacheHit<Char> ReadCacheEntry(const CacheView& cache, int slot)
 
 template <typename Char>
 bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
-                     const Char* text)
+                     const Char* text, bool mayHoldCell)
 {
     std::size_t length = std::char_traits<Char>::length(text);
     std::size_t blocks = CacheBlocksForText<Char>(length);
@@ -135,8 +134,7 @@ bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, con
         RebuildIndex(cache);
     }
 
-    // The parent may have stored this cell during its own answer.
-    int old = FindCacheSlot(cache, column, row);
+    int old = mayHoldCell ? FindCacheSlot(cache, column, row) : -1;
     if (old >= 0)
         cache.keys()[old] = FreeKey;
 
@@ -161,5 +159,6 @@ template std::size_t CacheBlocksForText<char>(std::size_t);
 template std::size_t CacheBlocksForText<char16_t>(std::size_t);
 template CacheHit<char> ReadCacheEntry<char>(const CacheView&, int);
 template CacheHit<char16_t> ReadCacheEntry<char16_t>(const CacheView&, int);
-template bool StoreCacheEntry<char>(const CacheView&, int*, int, int, const CacheFields&, const char*);
-template bool StoreCacheEntry<char16_t>(const CacheView&, int*, int, int, const CacheFields&, const char16_t*);
+template bool StoreCacheEntry<char>(const CacheView&, int*, int, int, const CacheFields&, const char*, bool);
+template bool StoreCacheEntry<char16_t>(const CacheView&, int*, int, int, const CacheFields&, const char16_t*,
+                                         bool);

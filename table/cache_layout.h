@@ -116,7 +116,9 @@ CacheHit<Char> ReadCacheEntry(const CacheView& cache, int slot);
 // Stores the cell's answer at `next`, wrapping to slot 0 when the entry would
 // run past the last block, and advances `next`. An entry that does not fit
 // even from slot 0 is not stored (false). A slot that held the same cell
-// before is freed first, so no cell is ever held twice.
+// before is freed first, so no cell is ever held twice; a caller that has
+// just missed the cell and stored nothing since says so with `mayHoldCell`
+// false, which spares the second lookup.
 template <typename Char>
 bool StoreCacheEntry(const CacheView& cache, int* next, int column, int row, const CacheFields& fields,
-                     const Char* text);
+                     const Char* text, bool mayHoldCell = true);

@@ -75,14 +75,27 @@ bool GridPass::RowLineCovers(int y, int x) const
     return false;
 }
 
-static void DrawLine(HDC dc, HPEN pen, HPEN* selected, int fromX, int fromY, int toX, int toY)
+void GridPass::AddSegment(HPEN pen, int fromX, int fromY, int toX, int toY)
 {
-    if (pen != *selected) {
-        SelectObject(dc, pen);
-        *selected = pen;
-    }
-    MoveToEx(dc, fromX, fromY, nullptr);
-    LineTo(dc, toX, toY);
+    if (pen != batchPen_)
+        DrawBatch();
+    batchPen_ = pen;
+    batch_.push_back({fromX, fromY});
+    batch_.push_back({toX, toY});
+}
+
+// Two-point polylines leave out their end points as LineTo does, so one call
+// for all the segments of a pen gives the pixels of a MoveToEx and LineTo each.
+void GridPass::DrawBatch()
+{
+    if (batch_.empty())
+        return;
+    size_t segments = batch_.size() / 2;
+    if (pointCounts_.size() < segments)
+        pointCounts_.resize(segments, 2);
+    SelectObject(dc_, batchPen_);
+    PolyPolyline(dc_, batch_.data(), pointCounts_.data(), DWORD(segments));
+    batch_.clear();
 }
 
 void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
@@ -93,8 +106,6 @@ void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
         return a.at != b.at ? a.at < b.at : a.from < b.from;
     });
     SortRowLinesByY(firstRowLine);
-    HGDIOBJ previous = GetCurrentObject(dc_, OBJ_PEN);
-    HPEN selected = HPEN(previous);
     for (size_t i = first; i < columnLines_.size();) {
         Line joined = columnLines_[i++];
         // A piece continues the line from its end, or from one pixel below it
@@ -103,19 +114,17 @@ void GridPass::DrawColumnLines(size_t first, size_t firstRowLine)
                (columnLines_[i].from == joined.to ||
                 (columnLines_[i].from == joined.to + 1 && RowLineCovers(joined.to, joined.at))))
             joined.to = columnLines_[i++].to;
-        DrawLine(dc_, joined.pen, &selected, joined.at, joined.from, joined.at, joined.to);
+        AddSegment(joined.pen, joined.at, joined.from, joined.at, joined.to);
     }
-    SelectObject(dc_, previous);
+    // Every column line is down before the first row line, which keeps the pixel where they cross.
+    DrawBatch();
 }
 
 void GridPass::DrawRowLines(size_t first)
 {
-    HGDIOBJ previous = GetCurrentObject(dc_, OBJ_PEN);
-    HPEN selected = HPEN(previous);
     for (size_t i = first; i < rowLines_.size(); ++i)
-        DrawLine(dc_, rowLines_[i].pen, &selected, rowLines_[i].from, rowLines_[i].at, rowLines_[i].to,
-                 rowLines_[i].at);
-    SelectObject(dc_, previous);
+        AddSegment(rowLines_[i].pen, rowLines_[i].from, rowLines_[i].at, rowLines_[i].to, rowLines_[i].at);
+    DrawBatch();
 }
 
 void GridPass::DrawFills(size_t first)
@@ -140,8 +149,10 @@ void GridPass::FlushFrom(const Mark& mark)
 {
     if (columnLines_.size() > mark.columnLines || rowLines_.size() > mark.rowLines) {
         int mode = SetROP2(dc_, R2_COPYPEN);
+        HGDIOBJ pen = GetCurrentObject(dc_, OBJ_PEN);
         DrawColumnLines(mark.columnLines, mark.rowLines);
         DrawRowLines(mark.rowLines);
+        SelectObject(dc_, pen);
         SetROP2(dc_, mode);
     }
     DrawFills(mark.fills);

@@ -2,7 +2,7 @@
 // right of the last column and the focus frame. Rows whose cells stay inside
 // their rectangles leave these here and they are drawn together at the end:
 // one line per column edge down rows whose edges line up, one per row line,
-// one fill for the area right of the columns, each pen selected once.
+// one fill for the area right of the columns, the lines of each pen in one call.
 #pragma once
 
 #include <windows.h>
@@ -56,6 +56,9 @@ private:
     // from `first` on, sorted by SortRowLinesByY.
     void SortRowLinesByY(size_t first);
     bool RowLineCovers(int y, int x) const;
+    // Segments of one pen wait in a batch that one PolyPolyline draws.
+    void AddSegment(HPEN pen, int fromX, int fromY, int toX, int toY);
+    void DrawBatch();
     void DrawColumnLines(size_t first, size_t firstRowLine);
     void DrawRowLines(size_t first);
     void DrawFills(size_t first);
@@ -68,6 +71,9 @@ private:
     std::vector<Fill> fills_;
     std::vector<Focus> focusFrames_;
     std::vector<Line> rowLinesByY_;
+    std::vector<POINT> batch_;
+    std::vector<DWORD> pointCounts_;  // all 2
+    HPEN batchPen_ = nullptr;
     Mark row_;
     HPEN checkedPen_ = nullptr;
     bool checkedPenWaits_ = false;

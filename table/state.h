@@ -75,20 +75,20 @@ struct TableState {
     int limitHScroll;
     int trackMode;
     int copyMode;  // Ctrl+C and Ctrl+Insert copy (TBM_SETCOPYMODE)
-    int wheelRest; // what the wheel turned short of a step, in 120ths of one
-    int tiltRest;  // the same for the horizontal wheel
 };
 
 #if defined(_WIN64)
 static_assert(offsetof(TableState, columnWidths) == 80, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 160, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 280, "TableState layout");
-static_assert(sizeof(TableState) == 352, "TableState layout");
+static_assert(offsetof(TableState, copyMode) == 336, "TableState layout");
+static_assert(sizeof(TableState) == 344, "TableState layout");
 #else
 static_assert(offsetof(TableState, columnWidths) == 72, "TableState layout");
 static_assert(offsetof(TableState, clientRect) == 128, "TableState layout");
 static_assert(offsetof(TableState, hitRect) == 224, "TableState layout");
-static_assert(sizeof(TableState) == 284, "TableState layout");
+static_assert(offsetof(TableState, copyMode) == 272, "TableState layout");
+static_assert(sizeof(TableState) == 276, "TableState layout");
 #endif
 
 // Window extra slots of a table (WindowSlot: 0, 4 and 8 on x86).
@@ -104,6 +104,9 @@ struct TablePrivate {
     HGLOBAL cacheIndexMemory;  // the cell text cache's index (cache_layout.h)
     int16_t* cacheIndex;
     int unicode;               // TableIsUnicode
+    unsigned cacheStores;  // entries stored so far, to tell whether a parent's answer stored any
+    int wheelRest;  // what the wheel turned short of a step, in 120ths of one
+    int tiltRest;   // the same for the horizontal wheel
 };
 
 // Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its

@@ -84,8 +84,9 @@ LRESULT OnMouseWheel(TableState* table, WPARAM wParam, LPARAM lParam)
         return 0;
     bool pages = lines == WHEEL_PAGESCROLL;
     int perNotch = pages ? 1 : lines > INT_MAX ? INT_MAX : int(lines);
-    WheelTurn turn = TurnWheel(table->wheelRest, GET_WHEEL_DELTA_WPARAM(wParam), perNotch);
-    table->wheelRest = turn.rest;
+    int& rest = PrivateOf<TablePrivate>(table).wheelRest;
+    WheelTurn turn = TurnWheel(rest, GET_WHEEL_DELTA_WPARAM(wParam), perNotch);
+    rest = turn.rest;
     if (turn.steps != 0 && EndEditForTurn(table))
         ScrollRowsBy(table, turn.steps, pages);
     return 0;
@@ -97,8 +98,9 @@ LRESULT OnMouseTilt(TableState* table, WPARAM wParam, LPARAM lParam)
 {
     if (ForParent(wParam))
         return DefWindowProcA(table->window, WM_MOUSEHWHEEL, wParam, lParam);
-    WheelTurn turn = TurnWheel(table->tiltRest, GET_WHEEL_DELTA_WPARAM(wParam), 1);
-    table->tiltRest = turn.rest;
+    int& rest = PrivateOf<TablePrivate>(table).tiltRest;
+    WheelTurn turn = TurnWheel(rest, GET_WHEEL_DELTA_WPARAM(wParam), 1);
+    rest = turn.rest;
     if (turn.steps != 0 && EndEditForTurn(table))
         Repeat(table, OnHorizontalScroll, turn.steps > 0 ? SB_LINERIGHT : SB_LINELEFT, Magnitude(turn.steps), 1,
                &TableState::leftColumn);

@@ -295,6 +295,36 @@ TEST_F(CacheTest, AfterARefreshEveryCellMissesOnceAndStoringGoesOnWhereItWas)
     EXPECT_EQ(CountWhere(again, 0), 1);
 }
 
+// The parent repaints a cell while it answers for it: the inner request stores
+// the cell, and the outer one, which missed it before, replaces that entry.
+TEST_F(CacheTest, ACellStoredWhileTheParentAnsweredForItIsHeldOnce)
+{
+    ASSERT_EQ(TB_StartCache(table, 2), 1);
+    auto answer = host->answerCell;
+    bool repainted = false;
+    host->answerCell = [&](CellRecord& record) {
+        if (record.column == 1 && record.row == 2 && !repainted) {
+            repainted = true;
+            Send(table, TBM_REDRAWCELL, 1, 2);
+        }
+        answer(record);
+    };
+    Repaint();
+    ASSERT_TRUE(repainted);
+    struct Key {
+        int column, row;
+    };
+    const auto* keys = static_cast<const Key*>(State(table)->cacheData);
+    int held = 0;
+    for (int slot = 0; slot < State(table)->cacheSlots; ++slot)
+        held += keys[slot].column == 1 && keys[slot].row == 2;
+    EXPECT_EQ(held, 1);
+    const Request* again = Find(Repaint(), 1, 2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fromCache, 1);
+    EXPECT_EQ(again->text, "R2C1");
+}
+
 TEST_F(CacheTest, ASmallCacheWrapsAndStillServesTheRowsInView)
 {
     // 15 slots for 11 storable cells: scrolling through the table wraps the
