@@ -461,10 +461,20 @@ HRESULT AccessibleObject::get_accValue(VARIANT child, BSTR* value)
     TableState* table = LiveTable();
     if (!platform || !table)
         return CO_E_OBJNOTCONNECTED;
-    char text[250] = "";
-    SendMessageA(table->editWindow, WM_GETTEXT, sizeof text, LPARAM(text));
-    text[sizeof text - 1] = 0;
-    *value = ClientString(*platform, text);
+    // A Unicode edit (the wide edit of a Unicode table, or a wide class of
+    // the application's) is read in its own form, so no character passes
+    // through the code page; an ANSI edit as the table reads it.
+    if (IsWindowUnicode(table->editWindow)) {
+        WCHAR text[250] = L"";
+        SendMessageW(table->editWindow, WM_GETTEXT, sizeof text / sizeof *text, LPARAM(text));
+        text[sizeof text / sizeof *text - 1] = 0;
+        *value = ClientString(*platform, text);
+    } else {
+        char text[250] = "";
+        SendMessageA(table->editWindow, WM_GETTEXT, sizeof text, LPARAM(text));
+        text[sizeof text - 1] = 0;
+        *value = ClientString(*platform, text);
+    }
     return *value ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -617,6 +617,24 @@ TEST_F(AccessEvents, AnEditIsFollowedInAndBackToItsCell)
     EXPECT_EQ(focused, std::vector<std::string>{"R1C0"});
 }
 
+// The wide edit of a Unicode table is read in its own form: its value holds
+// characters no ANSI code page has.
+TEST_F(AccessEvents, AUnicodeTablesEditIsReadExactly)
+{
+    HWND table = MakeGrid(4, 3, WS_CHILD | WS_VISIBLE | TBS_UNICODE);
+    SetFocus(table);
+    Pump();
+    const std::wstring typed = L"\x0391\x03b8\x03ae\x6771\U0001D11E";
+    ASSERT_EQ(TB_StartEditW(table, typed.c_str(), L"aaaaaaaa", L"", 0), 1);
+    Pump();
+    Object field = Object::OfWindow(HWND(Send(table, TBM_GETEDIT)));
+    ASSERT_TRUE(field);
+    BSTR value = nullptr;
+    ASSERT_EQ(field->get_accValue(Self(), &value), S_OK);
+    EXPECT_TRUE(std::wstring(value) == typed);
+    TheClient().freeString(value);
+}
+
 TEST_F(AccessTest, ObjectsHeldPastTheTableFailSafely)
 {
     HWND table = MakeGrid(4, 3);
