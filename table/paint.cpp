@@ -289,20 +289,26 @@ static bool IsEmpty(const TableState* table)
     return table->rowCount == 0 || table->columnCount == 0;
 }
 
-// The parent may move the view while it answers a report or a cell request
-// of a paint. The rows painted before, and the rest of the row being painted,
-// then lie where other rows are now: the table is painted again.
+// The parent may move the view or the current cell while it answers a report
+// or a cell request of a paint. The rows painted before, and the rest of the
+// row being painted, then lie where other rows are now or show the old
+// current cell's highlight and frame: the table is painted again.
 class ViewWatch {
 public:
-    explicit ViewWatch(const TableState* table) : topRow_(table->topRow), leftColumn_(table->leftColumn) {}
+    explicit ViewWatch(const TableState* table)
+        : topRow_(table->topRow), leftColumn_(table->leftColumn), currentRow_(table->currentRow),
+          currentColumn_(table->currentColumn)
+    {
+    }
     void RepaintIfMoved(TableState* table) const
     {
-        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_))
+        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
+                                  table->currentRow != currentRow_ || table->currentColumn != currentColumn_))
             InvalidateTable(table);
     }
 
 private:
-    int topRow_, leftColumn_;
+    int topRow_, leftColumn_, currentRow_, currentColumn_;
 };
 
 LRESULT OnPaint(TableState* table)

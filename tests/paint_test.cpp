@@ -508,6 +508,8 @@ struct ViewMoveCase {
 
 void TopRowTo6(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 6); }  // paints at once
 void TopRowTo7(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 7); }
+void CurrentRowTo4(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 4); }  // paints rows 1 and 4 at once
+void CurrentRowTo5(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 5); }
 
 // The parent's data are gone and come back shorter: the table, empty for a
 // moment, is painted so, and then holds three rows from row 0.
@@ -522,12 +524,17 @@ void ReloadThreeRows(HWND table)
 
 class ViewMovedWhilePainting : public PaintTest, public testing::WithParamInterface<ViewMoveCase> {};
 
-// The rows a paint drew before the parent moved the view, and the rest of the
-// row it was drawing, lie where other rows are now: the table paints again.
+// The rows a paint drew before the parent moved the view or the current row,
+// and the rest of the row it was drawing, lie where other rows are now or
+// show the old current row: the table paints again. The current row is
+// highlighted across the table, so that a move of it shows in every cell.
 TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
 {
     const ViewMoveCase& c = GetParam();
     HWND table = MakeGrid(c.rows, {50, 60, 70});
+    Send(table, TBM_SETROWSELECT, 1);
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    Send(table, TBM_SETCURROW, 0, c.top + 1);
     Send(table, TBM_SETTOPROW, 0, c.top);
     FullRepaint(table);
     bool moved = false;
@@ -548,6 +555,9 @@ TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
 INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
     ViewMoveCase{"DownInACellRequest", 30, 0, TBN_GETCELL, 3, TopRowTo6},
     ViewMoveCase{"UpInACellRequest", 30, 10, TBN_GETCELL, 12, TopRowTo7},
+    // The current row, 1, moves into the row being drawn, or out of it.
+    ViewMoveCase{"CurrentRowIntoTheRowBeingDrawn", 30, 0, TBN_GETCELL, 4, CurrentRowTo4},
+    ViewMoveCase{"CurrentRowOutOfTheRowBeingDrawn", 30, 0, TBN_GETCELL, 1, CurrentRowTo5},
     ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
     [](const auto& info) { return std::string(info.param.name); });
 
