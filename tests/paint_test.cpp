@@ -497,6 +497,40 @@ INSTANTIATE_TEST_SUITE_P(Reports, LateRows, testing::Values(
     LateRowsCase{"AtTheLastSlot", 5, 2, {100, 100, 100, 100, 100}, {95, 96, 97, 98, 99, 100, 101}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AddedInScrollCase {
+    const char* name;
+    int added;  // rows the parent adds when the scroll reports the end
+    int top;    // where the view lands
+};
+
+class RowsAddedInAScrollReport : public PaintTest, public testing::WithParamInterface<AddedInScrollCase> {};
+
+// Rows 95..99 of 100 show, five empty slots below: a line down asks for more,
+// and the parent adds rows into those slots, whether the view then moves up,
+// stays or moves down by one row.
+TEST_P(RowsAddedInAScrollReport, ArePaintedInTheSlotsThatShowedNone)
+{
+    HWND table = MakeGrid(100, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, 95);
+    FullRepaint(table);
+    host->onNotify = [](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND)
+            SendMessageA(from, TBM_ADDROWS, 0, GetParam().added);
+    };
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    host->onNotify = nullptr;
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), GetParam().top);
+    Pixels shown = Shot(table);
+    EXPECT_EQ(RunsDownColumn(shown, 10), (Runs{{CellBack[0], 10 * RowHeight}}));
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RowsAddedInAScrollReport, testing::Values(
+    AddedInScrollCase{"ViewUpOneRow", 4, 94},
+    AddedInScrollCase{"ViewStays", 5, 95},
+    AddedInScrollCase{"ViewDownOneRow", 6, 96}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 namespace {
 
 struct ViewMoveCase {
