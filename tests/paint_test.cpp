@@ -685,6 +685,59 @@ TEST_F(Painting, HidingTheCurrentRowRepaintsItPlain)
     EXPECT_EQ(Pixels(table).CountColor({0, 0, 400, 200}, Highlight), 0);
 }
 
+namespace {
+
+struct ReturnCase {
+    const char* name;
+    int row;  // the current row, hidden and made current again
+    void (*move)(HWND table, int row);
+};
+
+void LeftClick(HWND table, int row)
+{
+    SendMessageA(table, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, row * RowHeight + 5));
+    SendMessageA(table, WM_LBUTTONUP, 0, MAKELPARAM(10, row * RowHeight + 5));
+}
+
+void RightClick(HWND table, int row)
+{
+    SendMessageA(table, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, row * RowHeight + 5));
+}
+
+void KeyDown(HWND table, int) { SendMessageA(table, WM_KEYDOWN, VK_DOWN, 0); }
+void KeyUp(HWND table, int) { SendMessageA(table, WM_KEYDOWN, VK_UP, 0); }
+
+}  // namespace
+
+class HiddenRowMadeCurrent : public PaintTest, public testing::WithParamInterface<ReturnCase> {};
+
+// Before the next paint, the row last painted as current becomes current
+// again: it shows its highlight again, as a full repaint draws it.
+TEST_P(HiddenRowMadeCurrent, ShowsItsHighlightAgain)
+{
+    const ReturnCase& c = GetParam();
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) { record.text[0] = 0; };
+    Send(table, TBM_SETROWSELECT, 1);
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    Send(table, TBM_SETCURROW, 0, c.row);
+    Shot(table);
+    Send(table, TBM_HIDECURROW);
+    c.move(table, c.row);
+    Pump();
+    ASSERT_EQ(Send(table, TBM_GETCURROW), c.row);
+    Pixels shown = Shot(table);
+    EXPECT_GT(shown.CountColor({0, c.row * RowHeight, 180, (c.row + 1) * RowHeight}, Highlight), 0);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HiddenRowMadeCurrent, testing::Values(
+    ReturnCase{"LeftClickOnIt", 2, LeftClick},
+    ReturnCase{"RightClickOnIt", 2, RightClick},
+    ReturnCase{"KeyDownOntoTheFirstRow", 0, KeyDown},
+    ReturnCase{"KeyUpOntoTheFirstRow", 0, KeyUp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- A parent that answers with nonsense ------------------------------------
 
 namespace {
