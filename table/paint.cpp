@@ -198,7 +198,9 @@ static void RepaintAll(TableState* table)
 // they take in the part of one more row that it shows.
 static SlotSpan SlotsBelowShiftedPicture(int clientBottom, int rowHeight)
 {
-    return SlotsMeeting(clientBottom - 2 * rowHeight, clientBottom, rowHeight);
+    // Two row heights may be more than an int holds.
+    long long top = (long long)clientBottom - 2LL * rowHeight;
+    return SlotsMeeting(top < 0 ? 0 : int(top), clientBottom, rowHeight);
 }
 
 // Without an update region the table has moved its current cell or scrolled by

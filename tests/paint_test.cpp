@@ -361,6 +361,29 @@ INSTANTIATE_TEST_SUITE_P(Moves, Incremental, testing::Values(
     ShiftCase{"ScrollDownPastTheLastRow", 10, 0, ScrollDownOneRow, ThreeCellsOf({1, 2, 3, 4, 5, 6, 7, 8, 9})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two such rows are more than an int holds: a one-row scroll still paints the
+// row that comes into view.
+TEST_F(Painting, ScrollingRowsTallerThanHalfTheRangeByOneRowPaintsTheNewRow)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    Send(table, TBM_SETROWHEIGHT, 0x50000000);
+    // Sized without snapping to whole rows, it shows a part of one.
+    SetWindowPos(table, nullptr, 0, 0, 400, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(table, &client);
+    ASSERT_GT(client.bottom, 0);
+    FullRepaint(table);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), 1);
+    Pixels shown(table);
+    EXPECT_GT(shown.CountColor(client, CellBack[1]), 0);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
 // What waits to be painted decides between a full and a partial repaint: a
 // part of the table waiting is painted with all of the table, a paint the
 // table asks of itself with nothing waiting repaints the changed rows, and
