@@ -136,6 +136,7 @@ static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
 {
     int height = table->rowHeight;
     int next = 0;  // the first slot not painted yet
+    int countBefore = table->rowCount;
     RowsPaint rows(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
@@ -151,6 +152,9 @@ static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
     int paintedBottom = client.top + next * height;
     if (alive)
         rows.Finish();
+    // The row heading shows the rows the parent added, too.
+    if (alive && table->rowCount != countBefore)
+        InvalidateWindow(table->rowHeading);
     if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
