@@ -9,6 +9,8 @@
 #include "readers.h"
 #include "row_context.h"
 
+#include <climits>
+
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
 {
@@ -116,8 +118,12 @@ static bool PaintRowInView(TableState* table, RowsPaint& rows, const RECT& clien
 {
     if (row >= table->rowCount)
         return true;
-    int top = (row - table->topRow) * table->rowHeight;
-    RECT slot = {client.left, top, client.right, top + table->rowHeight};
+    // With rows hundreds of millions of pixels high, a slot a few rows away
+    // lies beyond what a coordinate holds; it would wrap round into the view.
+    long long top = ((long long)row - table->topRow) * table->rowHeight;
+    if (top < INT_MIN || top + table->rowHeight > INT_MAX)
+        return true;
+    RECT slot = {client.left, int(top), client.right, int(top + table->rowHeight)};
     rows.context.BeginRow(slot);
     if (!PaintRow(table, rows.dc, slot, row, column, rows.grid))
         return false;

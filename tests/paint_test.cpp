@@ -384,6 +384,26 @@ TEST_F(Painting, ScrollingRowsTallerThanHalfTheRangeByOneRowPaintsTheNewRow)
     EXPECT_TRUE(shown == FullRepaint(table));
 }
 
+// Three such rows below the top one, a row's slot ends beyond what a
+// coordinate holds: repainting the current row there leaves the view alone.
+TEST_F(Painting, ACurrentRowWhoseSlotEndsBeyondTheCoordinateRangeIsNotDrawnIntoTheView)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        if (record.row == 3 && record.column == 0)
+            record.rect.right -= 10;  // its column line at x = 40, where row 0 has none
+    };
+    Send(table, TBM_SETROWHEIGHT, 0x28000000);
+    SetWindowPos(table, nullptr, 0, 0, 400, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Send(table, TBM_SETCURROW, 0, 3);
+    Send(table, TBM_SETTOPROW, 0, 0);
+    ASSERT_EQ(Send(table, TBM_GETCURROW), 3);
+    Pixels before = FullRepaint(table);
+    Send(table, WM_PAINT);  // nothing waits: the current row is repainted in its slot
+    EXPECT_TRUE(Pixels(table) == before);
+}
+
 // What waits to be painted decides between a full and a partial repaint: a
 // part of the table waiting is painted with all of the table, a paint the
 // table asks of itself with nothing waiting repaints the changed rows, and
