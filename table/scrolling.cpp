@@ -187,8 +187,10 @@ void ScrollRows(TableState* table, int action, int position, int moveCurrent)
     if (table->rowCount == 0)
         PlaceWithoutRows(table, hadRows, oldCurrent, oldTop);
     // Rows the parent added while it heard of a move past the end may land in
-    // slots shown empty, which a move by one row or none leaves as they were.
-    if (showedPastEnd && table->rowCount != oldCount) {
+    // slots shown empty, which a move by one row or none leaves as they were;
+    // fewer rows than before are rows loaded anew, perhaps into a table it
+    // emptied and had painted so meanwhile.
+    if (table->rowCount != oldCount && (showedPastEnd || table->rowCount < oldCount)) {
         InvalidateTable(table);
         InvalidateWindow(table->rowHeading);
     }

@@ -638,6 +638,30 @@ INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
     ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The parent's data are gone while it hears of a move past the end: the
+// table, emptied and painted so, comes back with fewer rows than before.
+TEST_F(Painting, RowsReloadedInAMoveReportShowInEverySlot)
+{
+    HWND table = MakeGrid(10, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    Send(table, TBM_SETCURROW, 0, 9);
+    FullRepaint(table);
+    host->onNotify = [](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND)
+            ReloadThreeRows(from);
+    };
+    Send(table, WM_KEYDOWN, VK_DOWN);
+    host->onNotify = nullptr;
+    ASSERT_EQ(Send(table, TBM_GETROWCOUNT), 3);
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), 0);
+    Pixels shown = Shot(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    EXPECT_EQ(shown.at(10, RowHeight / 2), CellBack[0]);
+}
+
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {
     HWND table = MakeGrid(30, {50, 60, 70});
