@@ -41,9 +41,16 @@ bool EventCell(HWND table, LONG id, int* row, int* column)
     return true;
 }
 
-static bool HasCurrentCell(const TableState* table)
+static bool HasCells(const TableState* table)
 {
     return table->rowCount > 0 && table->columnCount > 0;
+}
+
+// TBM_HIDECURROW leaves a table with cells but without a current row.
+static bool HasCurrentCell(const TableState* table)
+{
+    return HasCells(table) && table->currentRow >= 0 && table->currentRow < table->rowCount &&
+           table->currentColumn >= 0;
 }
 
 bool RaiseCurrentCellEvents(TableState* table)
@@ -75,7 +82,7 @@ bool RaiseScrollEvent(TableState* table)
 bool RaiseEditEndEvents(TableState* table, int row, int column)
 {
     const AccessPlatform* platform = ActiveAccessPlatform();
-    if (!platform || !HasCurrentCell(table))
+    if (!platform || !HasCells(table))
         return true;
     HWND window = table->window;
     platform->notifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, EventIdForCell(window, row, column));
@@ -83,7 +90,7 @@ bool RaiseEditEndEvents(TableState* table, int row, int column)
         return false;
     // The focus went back from the edit to the table: the reader follows it
     // to the current cell.
-    if (GetFocus() == window) {
+    if (GetFocus() == window && HasCurrentCell(table)) {
         platform->notifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT,
                                  EventIdForCell(window, table->currentRow, table->currentColumn));
     }

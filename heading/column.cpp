@@ -346,6 +346,9 @@ static bool FinishDrag(HeadingState* heading)
     if (table->limitHScroll)
         UpdateHorizontalScrollRange(table);
     InvalidateRect(table->window, nullptr, TRUE);
+    // A heading attached to the table after this one shows the widths too.
+    if (table->columnHeading && table->columnHeading != heading->window)
+        InvalidateRect(table->columnHeading, nullptr, FALSE);
     return true;
 }
 

@@ -235,6 +235,10 @@ LRESULT HideCurrentRow(TableState* table)
     int row = table->currentRow;
     table->currentRow = -1;
     SendMessageA(table->window, TBM_REDRAWROW, 0, row);
+    // The painted values still name the row, so that the next paint reports
+    // the change; a move back onto it before then finds nothing to repaint,
+    // so the table waits to be painted again.
+    InvalidateTable(table);
     return 1;
 }
 

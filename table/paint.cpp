@@ -9,6 +9,8 @@
 #include "readers.h"
 #include "row_context.h"
 
+#include <climits>
+
 // A paint cycle with the table font selected.
 static HDC BeginTablePaint(TableState* table, PAINTSTRUCT* paint, RECT* client)
 {
@@ -116,8 +118,12 @@ static bool PaintRowInView(TableState* table, RowsPaint& rows, const RECT& clien
 {
     if (row >= table->rowCount)
         return true;
-    int top = (row - table->topRow) * table->rowHeight;
-    RECT slot = {client.left, top, client.right, top + table->rowHeight};
+    // With rows hundreds of millions of pixels high, a slot a few rows away
+    // lies beyond what a coordinate holds; it would wrap round into the view.
+    long long top = ((long long)row - table->topRow) * table->rowHeight;
+    if (top < INT_MIN || top + table->rowHeight > INT_MAX)
+        return true;
+    RECT slot = {client.left, int(top), client.right, int(top + table->rowHeight)};
     rows.context.BeginRow(slot);
     if (!PaintRow(table, rows.dc, slot, row, column, rows.grid))
         return false;
@@ -136,6 +142,7 @@ static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
 {
     int height = table->rowHeight;
     int next = 0;  // the first slot not painted yet
+    int countBefore = table->rowCount;
     RowsPaint rows(dc);
     bool alive = true;
     for (int i = 0; alive && i * height < client.bottom; ++i) {
@@ -151,6 +158,9 @@ static void PaintAllRows(TableState* table, HDC dc, const RECT& client)
     int paintedBottom = client.top + next * height;
     if (alive)
         rows.Finish();
+    // The row heading shows the rows the parent added, too.
+    if (alive && table->rowCount != countBefore)
+        InvalidateWindow(table->rowHeading);
     if (alive && paintedBottom < client.bottom) {
         RECT below = {client.left, paintedBottom, client.right, client.bottom};
         SetBkColor(dc, table->backColor);
@@ -198,7 +208,9 @@ static void RepaintAll(TableState* table)
 // they take in the part of one more row that it shows.
 static SlotSpan SlotsBelowShiftedPicture(int clientBottom, int rowHeight)
 {
-    return SlotsMeeting(clientBottom - 2 * rowHeight, clientBottom, rowHeight);
+    // Two row heights may be more than an int holds.
+    long long top = (long long)clientBottom - 2LL * rowHeight;
+    return SlotsMeeting(top < 0 ? 0 : int(top), clientBottom, rowHeight);
 }
 
 // Without an update region the table has moved its current cell or scrolled by
@@ -289,20 +301,26 @@ static bool IsEmpty(const TableState* table)
     return table->rowCount == 0 || table->columnCount == 0;
 }
 
-// The parent may move the view while it answers a report or a cell request
-// of a paint. The rows painted before, and the rest of the row being painted,
-// then lie where other rows are now: the table is painted again.
+// The parent may move the view or the current cell while it answers a report
+// or a cell request of a paint. The rows painted before, and the rest of the
+// row being painted, then lie where other rows are now or show the old
+// current cell's highlight and frame: the table is painted again.
 class ViewWatch {
 public:
-    explicit ViewWatch(const TableState* table) : topRow_(table->topRow), leftColumn_(table->leftColumn) {}
+    explicit ViewWatch(const TableState* table)
+        : topRow_(table->topRow), leftColumn_(table->leftColumn), currentRow_(table->currentRow),
+          currentColumn_(table->currentColumn)
+    {
+    }
     void RepaintIfMoved(TableState* table) const
     {
-        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_))
+        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
+                                  table->currentRow != currentRow_ || table->currentColumn != currentColumn_))
             InvalidateTable(table);
     }
 
 private:
-    int topRow_, leftColumn_;
+    int topRow_, leftColumn_, currentRow_, currentColumn_;
 };
 
 LRESULT OnPaint(TableState* table)

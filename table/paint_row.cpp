@@ -107,11 +107,17 @@ static void DrawCellContents(TableState* table, HDC dc, const RECT& cell, int te
         DrawFrame3D(dc, frame, table->frameWidth, false, table->shadowPen, table->lightPen);
 }
 
-static void LineWithPen(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY)
+// A line that cannot wait may leave pixels of its place undrawn: the gaps of
+// a styled pen under a transparent background, or every pixel of a null pen.
+// Its place belongs to the row, so it is filled with the row's background
+// first and shows that rather than whatever was there before the paint. A
+// line down runs along the place's left edge, one across along its top.
+static void LineWithPen(HDC dc, HPEN pen, const RECT& place, bool down, COLORREF back)
 {
+    FillWithColor(dc, place, back);
     HGDIOBJ previous = pen ? SelectObject(dc, pen) : nullptr;
-    MoveToEx(dc, fromX, fromY, nullptr);
-    LineTo(dc, toX, toY);
+    MoveToEx(dc, place.left, place.top, nullptr);
+    LineTo(dc, down ? place.left : place.right, down ? place.bottom : place.top);
     if (previous)
         SelectObject(dc, previous);
 }
@@ -138,7 +144,7 @@ static HPEN LinePen(HDC dc, HPEN pen)
     return pen ? pen : HPEN(GetCurrentObject(dc, OBJ_PEN));
 }
 
-static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, RowGrid& grid)
+static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, COLORREF back, RowGrid& grid)
 {
     if (table->columnLines) {
         HPEN pen = LinePen(dc, table->columnLinePen);
@@ -146,7 +152,7 @@ static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, RowGrid& 
             grid.pass.AddColumnLine(pen, cell.right, cell.top, cell.bottom);
         } else {
             grid.StopWaiting();
-            LineWithPen(dc, table->columnLinePen, cell.right, cell.top, cell.right, cell.bottom);
+            LineWithPen(dc, table->columnLinePen, {cell.right, cell.top, cell.right + 1, cell.bottom}, true, back);
         }
     }
     if (table->rowLines) {
@@ -155,7 +161,8 @@ static void DrawGridLines(TableState* table, HDC dc, const RECT& cell, RowGrid& 
             grid.pass.AddRowLine(pen, cell.bottom, cell.left, cell.right + 1);
         } else {
             grid.StopWaiting();
-            LineWithPen(dc, table->rowLinePen, cell.left, cell.bottom, cell.right + 1, cell.bottom);
+            LineWithPen(dc, table->rowLinePen, {cell.left, cell.bottom, cell.right + 1, cell.bottom + 1}, false,
+                        back);
         }
     }
 }
@@ -288,7 +295,7 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
             if (!g_cellRecord.ownerDrawn)
                 DrawCellContents(table, dc, cell, layout.textY);
             cell.right = std::max(answer.right, answer.left - table->columnLines);
-            DrawGridLines(table, dc, cell, grid);
+            DrawGridLines(table, dc, cell, layout.fillerBack, grid);
             FillColumnGap(table, dc, cell.right, {0, slot.top, layout.clientRight, slot.bottom}, layout.fillerBack,
                           grid);
             right = cell.right;

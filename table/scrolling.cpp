@@ -169,15 +169,31 @@ static void PlaceWithoutRows(TableState* table, bool hadRows, int oldCurrent, in
     table->topRow = hadRows ? -1 : oldTop;
 }
 
+// Whether the view shows a slot below the last row, partly visible ones included.
+static bool ShowsSlotPastEnd(const TableState* table)
+{
+    int slots = SlotsMeeting(0, table->clientRect.bottom, table->rowHeight).last + 1;
+    return SaturatingSum(table->topRow, slots) > table->rowCount;
+}
+
 void ScrollRows(TableState* table, int action, int position, int moveCurrent)
 {
-    int oldTop = table->topRow, oldCurrent = table->currentRow;
+    int oldTop = table->topRow, oldCurrent = table->currentRow, oldCount = table->rowCount;
     bool hadRows = table->rowCount > 0;
+    bool showedPastEnd = ShowsSlotPastEnd(table);
     bool exists = moveCurrent ? MoveCurrentRow(table, action) : MoveTopRow(table, action, position);
     if (!exists)
         return;
     if (table->rowCount == 0)
         PlaceWithoutRows(table, hadRows, oldCurrent, oldTop);
+    // Rows the parent added while it heard of a move past the end may land in
+    // slots shown empty, which a move by one row or none leaves as they were;
+    // fewer rows than before are rows loaded anew, perhaps into a table it
+    // emptied and had painted so meanwhile.
+    if (table->rowCount != oldCount && (showedPastEnd || table->rowCount < oldCount)) {
+        InvalidateTable(table);
+        InvalidateWindow(table->rowHeading);
+    }
     RepaintAfterVerticalMove(table, oldTop);
 }
 

@@ -566,6 +566,20 @@ TEST_F(AccessEvents, MovesOfTheCurrentCellNameTheNewCell)
     EXPECT_EQ(NameFrom(focus[0]), "R1C0");
 }
 
+TEST_F(AccessEvents, AHiddenCurrentRowNamesNoCell)
+{
+    HWND table = MakeGrid(6, 3);
+    SetFocus(table);
+    Object object = Object::OfWindow(table);
+    Pump();
+    heard.clear();
+    Send(table, TBM_HIDECURROW);
+    UpdateWindow(table);  // the paint reports the current row gone
+    Pump();
+    EXPECT_TRUE(Of(EVENT_OBJECT_FOCUS, table).empty());
+    EXPECT_TRUE(Of(EVENT_OBJECT_SELECTION, table).empty());
+}
+
 TEST_F(AccessEvents, ScrollingEndsWithAnEvent)
 {
     HWND table = MakeGrid(100, 3);

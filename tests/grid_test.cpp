@@ -90,6 +90,23 @@ TEST_F(Grid, ADottedColumnLineStartsItsPatternAgainInEveryRow)
     DeleteObject(dotted);
 }
 
+// The place of a line belongs to its row: a pen that draws nothing leaves the
+// row's background there, not the lines of the paint before.
+TEST_F(Grid, ALineOfANullPenShowsTheRowsBackground)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    Send(table, TBM_SETROWLINES, 1);
+    FullRepaint(table);
+    HPEN none = HPEN(GetStockObject(NULL_PEN));
+    Send(table, TBM_SETLINEPEN, 0, LPARAM(none));
+    Send(table, TBM_SETLINEPEN, 1, LPARAM(none));
+    Pixels pixels = FullRepaint(table);
+    EXPECT_EQ(RunsDownColumn(pixels, 50), (Runs{{Back, 10 * RowHeight}}));
+    EXPECT_EQ(RunsAlongRow(pixels, RowHeight - 1), (Runs{{Back, 400}}));
+    EXPECT_EQ(RunsAlongRow(pixels, 5), (Runs{{CellBack[0], 50}, {Back, 1}, {CellBack[1], 59}, {Back, 1},
+                                            {CellBack[2], 69}, {Back, 220}}));
+}
+
 class GridInOnePass : public PaintTest, public testing::WithParamInterface<int> {};
 
 TEST_P(GridInOnePass, LooksAsTheRowsPaintedOneByOne)

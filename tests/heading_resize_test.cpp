@@ -153,6 +153,32 @@ TEST_F(Resize, AnotherWindowTakingTheMouseEndsTheDragWithTheWidthReached)
     EXPECT_EQ(Count(TBN_ENDRESIZE), 1);
 }
 
+// A heading attached after the dragged one took its place at the table; the
+// dragged one, not told, still resizes the table's columns. The heading now
+// attached shows the new widths too.
+TEST_F(Resize, TheHeadingAttachedInTheDraggedOnesPlaceFollowsTheNewWidth)
+{
+    int below = TableY + 10 * RowHeight + 10;
+    HWND attached = MakeStrip(TBS_HEADING, {TableX, below, TableX + 400, below + StripHeight}, 96);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(attached));
+    Send(table, TBM_ENABLECOLRESIZE, 1);
+    Send(columnHeading, TBM_ENABLECOLRESIZE, 1);
+    RepaintAll();
+    InvalidateRect(attached, nullptr, FALSE);
+    UpdateWindow(attached);
+    Hover(100);
+    Press(100);
+    Hover(130);
+    Release(130);
+    ASSERT_EQ(Width(0), 130);
+    Pump();
+    Pixels shown(attached);
+    EXPECT_EQ(XsOfColour(shown, MidY, Black), (std::vector<int>{130, 230, 330}));
+    InvalidateRect(attached, nullptr, FALSE);
+    UpdateWindow(attached);
+    EXPECT_TRUE(shown == Pixels(attached));
+}
+
 TEST_F(Resize, ADragWhoseColumnWentAwayEndsWithoutAReport)
 {
     struct Ending { const char* name; std::function<void()> end; };

@@ -332,6 +332,27 @@ TEST_F(RowStrip, PastTheLastRowFillsTheSlotsWithoutAsking)
         EXPECT_NE(n.window, rowHeading);
 }
 
+// The table paints the rows its parent adds while it asks past the end; the
+// row heading then shows them too.
+TEST_F(RowStrip, ShowsTheRowsAddedWhileTheTablePaintsPastTheEnd)
+{
+    Send(table, TBM_SETTOPROW, 0, 95);
+    Pump();
+    parent = [this](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND && from == table && Send(table, TBM_GETROWCOUNT) < 105)
+            Send(table, TBM_ADDROWS, 0, 1);
+    };
+    InvalidateRect(table, nullptr, FALSE);
+    UpdateWindow(table);
+    parent = nullptr;
+    Pump();
+    Pixels shown(rowHeading);
+    EXPECT_EQ(shown.at(RowStripWidth / 2, 9 * RowHeight + 8), CellBack[104 % 4]);
+    InvalidateRect(rowHeading, nullptr, FALSE);
+    UpdateWindow(rowHeading);
+    EXPECT_TRUE(shown == Pixels(rowHeading));
+}
+
 TEST_F(RowStrip, ClicksReportTheRowUnderThePointer)
 {
     Send(table, TBM_SETTOPROW, 0, 10);

@@ -361,6 +361,49 @@ INSTANTIATE_TEST_SUITE_P(Moves, Incremental, testing::Values(
     ShiftCase{"ScrollDownPastTheLastRow", 10, 0, ScrollDownOneRow, ThreeCellsOf({1, 2, 3, 4, 5, 6, 7, 8, 9})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two such rows are more than an int holds: a one-row scroll still paints the
+// row that comes into view.
+TEST_F(Painting, ScrollingRowsTallerThanHalfTheRangeByOneRowPaintsTheNewRow)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    Send(table, TBM_SETROWHEIGHT, 0x50000000);
+    // Sized without snapping to whole rows, it shows a part of one.
+    SetWindowPos(table, nullptr, 0, 0, 400, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(table, &client);
+    ASSERT_GT(client.bottom, 0);
+    FullRepaint(table);
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), 1);
+    Pixels shown(table);
+    EXPECT_GT(shown.CountColor(client, CellBack[1]), 0);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+// Three such rows below the top one, a row's slot ends beyond what a
+// coordinate holds: repainting the current row there leaves the view alone.
+TEST_F(Painting, ACurrentRowWhoseSlotEndsBeyondTheCoordinateRangeIsNotDrawnIntoTheView)
+{
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        if (record.row == 3 && record.column == 0)
+            record.rect.right -= 10;  // its column line at x = 40, where row 0 has none
+    };
+    Send(table, TBM_SETROWHEIGHT, 0x28000000);
+    SetWindowPos(table, nullptr, 0, 0, 400, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Send(table, TBM_SETCURROW, 0, 3);
+    Send(table, TBM_SETTOPROW, 0, 0);
+    ASSERT_EQ(Send(table, TBM_GETCURROW), 3);
+    Pixels before = FullRepaint(table);
+    Send(table, WM_PAINT);  // nothing waits: the current row is repainted in its slot
+    EXPECT_TRUE(Pixels(table) == before);
+}
+
 // What waits to be painted decides between a full and a partial repaint: a
 // part of the table waiting is painted with all of the table, a paint the
 // table asks of itself with nothing waiting repaints the changed rows, and
@@ -497,6 +540,40 @@ INSTANTIATE_TEST_SUITE_P(Reports, LateRows, testing::Values(
     LateRowsCase{"AtTheLastSlot", 5, 2, {100, 100, 100, 100, 100}, {95, 96, 97, 98, 99, 100, 101}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AddedInScrollCase {
+    const char* name;
+    int added;  // rows the parent adds when the scroll reports the end
+    int top;    // where the view lands
+};
+
+class RowsAddedInAScrollReport : public PaintTest, public testing::WithParamInterface<AddedInScrollCase> {};
+
+// Rows 95..99 of 100 show, five empty slots below: a line down asks for more,
+// and the parent adds rows into those slots, whether the view then moves up,
+// stays or moves down by one row.
+TEST_P(RowsAddedInAScrollReport, ArePaintedInTheSlotsThatShowedNone)
+{
+    HWND table = MakeGrid(100, {50, 60, 70});
+    Send(table, TBM_SETTOPROW, 0, 95);
+    FullRepaint(table);
+    host->onNotify = [](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND)
+            SendMessageA(from, TBM_ADDROWS, 0, GetParam().added);
+    };
+    Send(table, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    host->onNotify = nullptr;
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), GetParam().top);
+    Pixels shown = Shot(table);
+    EXPECT_EQ(RunsDownColumn(shown, 10), (Runs{{CellBack[0], 10 * RowHeight}}));
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RowsAddedInAScrollReport, testing::Values(
+    AddedInScrollCase{"ViewUpOneRow", 4, 94},
+    AddedInScrollCase{"ViewStays", 5, 95},
+    AddedInScrollCase{"ViewDownOneRow", 6, 96}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 namespace {
 
 struct ViewMoveCase {
@@ -508,6 +585,8 @@ struct ViewMoveCase {
 
 void TopRowTo6(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 6); }  // paints at once
 void TopRowTo7(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 7); }
+void CurrentRowTo4(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 4); }  // paints rows 1 and 4 at once
+void CurrentRowTo5(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 5); }
 
 // The parent's data are gone and come back shorter: the table, empty for a
 // moment, is painted so, and then holds three rows from row 0.
@@ -522,12 +601,17 @@ void ReloadThreeRows(HWND table)
 
 class ViewMovedWhilePainting : public PaintTest, public testing::WithParamInterface<ViewMoveCase> {};
 
-// The rows a paint drew before the parent moved the view, and the rest of the
-// row it was drawing, lie where other rows are now: the table paints again.
+// The rows a paint drew before the parent moved the view or the current row,
+// and the rest of the row it was drawing, lie where other rows are now or
+// show the old current row: the table paints again. The current row is
+// highlighted across the table, so that a move of it shows in every cell.
 TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
 {
     const ViewMoveCase& c = GetParam();
     HWND table = MakeGrid(c.rows, {50, 60, 70});
+    Send(table, TBM_SETROWSELECT, 1);
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    Send(table, TBM_SETCURROW, 0, c.top + 1);
     Send(table, TBM_SETTOPROW, 0, c.top);
     FullRepaint(table);
     bool moved = false;
@@ -548,8 +632,35 @@ TEST_P(ViewMovedWhilePainting, EndsWithTheRowsWhereTheyAre)
 INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
     ViewMoveCase{"DownInACellRequest", 30, 0, TBN_GETCELL, 3, TopRowTo6},
     ViewMoveCase{"UpInACellRequest", 30, 10, TBN_GETCELL, 12, TopRowTo7},
+    // The current row, 1, moves into the row being drawn, or out of it.
+    ViewMoveCase{"CurrentRowIntoTheRowBeingDrawn", 30, 0, TBN_GETCELL, 4, CurrentRowTo4},
+    ViewMoveCase{"CurrentRowOutOfTheRowBeingDrawn", 30, 0, TBN_GETCELL, 1, CurrentRowTo5},
     ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The parent's data are gone while it hears of a move past the end: the
+// table, emptied and painted so, comes back with fewer rows than before.
+TEST_F(Painting, RowsReloadedInAMoveReportShowInEverySlot)
+{
+    HWND table = MakeGrid(10, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    Send(table, TBM_SETCURROW, 0, 9);
+    FullRepaint(table);
+    host->onNotify = [](CellRecord&, int code, HWND from) {
+        if (code == TBN_PASTEND)
+            ReloadThreeRows(from);
+    };
+    Send(table, WM_KEYDOWN, VK_DOWN);
+    host->onNotify = nullptr;
+    ASSERT_EQ(Send(table, TBM_GETROWCOUNT), 3);
+    ASSERT_EQ(Send(table, TBM_GETTOPROW), 0);
+    Pixels shown = Shot(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    EXPECT_EQ(shown.at(10, RowHeight / 2), CellBack[0]);
+}
 
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {
@@ -640,6 +751,59 @@ TEST_F(Painting, HidingTheCurrentRowRepaintsItPlain)
     EXPECT_EQ(Send(table, TBM_HIDECURROW), 1);
     EXPECT_EQ(Pixels(table).CountColor({0, 0, 400, 200}, Highlight), 0);
 }
+
+namespace {
+
+struct ReturnCase {
+    const char* name;
+    int row;  // the current row, hidden and made current again
+    void (*move)(HWND table, int row);
+};
+
+void LeftClick(HWND table, int row)
+{
+    SendMessageA(table, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, row * RowHeight + 5));
+    SendMessageA(table, WM_LBUTTONUP, 0, MAKELPARAM(10, row * RowHeight + 5));
+}
+
+void RightClick(HWND table, int row)
+{
+    SendMessageA(table, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, row * RowHeight + 5));
+}
+
+void KeyDown(HWND table, int) { SendMessageA(table, WM_KEYDOWN, VK_DOWN, 0); }
+void KeyUp(HWND table, int) { SendMessageA(table, WM_KEYDOWN, VK_UP, 0); }
+
+}  // namespace
+
+class HiddenRowMadeCurrent : public PaintTest, public testing::WithParamInterface<ReturnCase> {};
+
+// Before the next paint, the row last painted as current becomes current
+// again: it shows its highlight again, as a full repaint draws it.
+TEST_P(HiddenRowMadeCurrent, ShowsItsHighlightAgain)
+{
+    const ReturnCase& c = GetParam();
+    HWND table = MakeGrid(30, {50, 60, 70});
+    host->answerCell = [](CellRecord& record) { record.text[0] = 0; };
+    Send(table, TBM_SETROWSELECT, 1);
+    Send(table, TBM_SETHIGHLIGHT, 1);
+    Send(table, TBM_SETCURROW, 0, c.row);
+    Shot(table);
+    Send(table, TBM_HIDECURROW);
+    c.move(table, c.row);
+    Pump();
+    ASSERT_EQ(Send(table, TBM_GETCURROW), c.row);
+    Pixels shown = Shot(table);
+    EXPECT_GT(shown.CountColor({0, c.row * RowHeight, 180, (c.row + 1) * RowHeight}, Highlight), 0);
+    EXPECT_TRUE(shown == FullRepaint(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HiddenRowMadeCurrent, testing::Values(
+    ReturnCase{"LeftClickOnIt", 2, LeftClick},
+    ReturnCase{"RightClickOnIt", 2, RightClick},
+    ReturnCase{"KeyDownOntoTheFirstRow", 0, KeyDown},
+    ReturnCase{"KeyUpOntoTheFirstRow", 0, KeyUp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- A parent that answers with nonsense ------------------------------------
 

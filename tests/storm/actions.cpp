@@ -356,9 +356,11 @@ void WindowMessage(Random& random, int slot)
         return;
     }
     Send(TableIn(slot), message, w, 0);
-    if (message == WM_SETREDRAW && !w) {
-        Send(TableIn(slot), WM_SETREDRAW, 1, 0);  // window redraw stays on between steps
-        // Turned off, window redraw drops what waited to be painted.
+    if (message == WM_SETREDRAW) {
+        if (!w)
+            Send(TableIn(slot), WM_SETREDRAW, 1, 0);  // window redraw stays on between steps
+        // Turned off, window redraw drops what waited to be painted; turned on,
+        // it shows a hidden table without painting it. The application repaints.
         RefreshTable(TableIn(slot));
     }
 }
