@@ -109,33 +109,32 @@ bool StartCellEdit(int column, int row)
     return TB_StartEditEx(demo.table, text, format->mask, format->prompt, 0, column, row) != 0;
 }
 
-// An exit key moves the edit the way a spreadsheet does, or ends it.
-static void OnEditKey(int key, int column, int row)
+void FollowEditKey(HWND table, int key, int column, int row, CellEditStart start, NextColumnOf next, bool* discard)
 {
     bool wrapped = false;
-    int next;
+    int to;
     switch (key) {
     case TEK_TAB:
-        next = NextEditableColumn(column, 1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row + 1 : row))
+        to = next(column, 1, &wrapped);
+        if (start(to, wrapped ? row + 1 : row))
             return;
         break;
     case TEK_BACKTAB:
-        next = NextEditableColumn(column, -1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row - 1 : row))
+        to = next(column, -1, &wrapped);
+        if (start(to, wrapped ? row - 1 : row))
             return;
         break;
     case TEK_UP:
-        if (StartCellEdit(column, row - 1))
+        if (start(column, row - 1))
             return;
         break;
     case TEK_DOWN:
     case TEK_RETURN:
-        if (StartCellEdit(column, row + 1))
+        if (start(column, row + 1))
             return;
         break;
     case TEK_ESCAPE:
-        discardEdit = true;
+        *discard = true;
         break;
     case TEK_PAGEUP:
     case TEK_PAGEDOWN:
@@ -143,7 +142,7 @@ static void OnEditKey(int key, int column, int row)
     default:
         return;  // function keys: go on editing
     }
-    TB_EndEdit(demo.table);
+    TB_EndEdit(table);
 }
 
 static void OnEditEnd(const CellRecord& cell)
@@ -196,7 +195,9 @@ LRESULT OnOrderNotification(int code)
             OnOrderPressed(cell);
         break;
     case TBN_CLICKCURRENT: OnOrderPressed(cell); break;
-    case TBN_EDITKEY:      OnEditKey(cell.param1, cell.column, cell.row); break;
+    case TBN_EDITKEY:
+        FollowEditKey(demo.table, cell.param1, cell.column, cell.row, StartCellEdit, NextEditableColumn, &discardEdit);
+        break;
     case TBN_EDITEND:      OnEditEnd(cell); break;
     case TBN_DROP:         ListDroppedFiles(cell); break;  // the table takes no rows, only files
     }
