@@ -83,6 +83,9 @@ bool CreateOrderHeadings();  // again after the look changed
 LRESULT OnOrderNotification(int code);
 LRESULT OnOrderHeadingNotification(HWND heading, int code);
 bool StartCellEdit(int column, int row);
+// The look the order table and the international list share: grid lines,
+// highlight, the edit's margin, the last column filling the width, copying.
+void SetListLook(HWND table);
 void ShowCurrentOrder();
 // Follows an exit key of an in-cell edit the way a spreadsheet does: Tab and
 // Shift+Tab go to the next or previous column of `next`, Up, Down and Enter

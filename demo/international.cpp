@@ -135,13 +135,7 @@ bool CreateInternationalTable()
     SendMessageW(table, TBM_SETCOLCOUNT, InternationalColumnCount, 0);
     for (int column = 0; column < InternationalColumnCount; ++column)
         SendMessageW(table, TBM_SETCOLWIDTHCHARS, column, Columns[column].widthChars);
-    SendMessageW(table, TBM_SETFILLLAST, 1, 0);
-    SendMessageW(table, TBM_SETROWLINES, 1, 0);
-    SendMessageW(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
-    SendMessageW(table, TBM_SETLINEPEN, 1, LPARAM(demo.gridPen));
-    SendMessageW(table, TBM_SETHIGHLIGHT, 1, 0);
-    SendMessageW(table, TBM_SETTEXTMARGIN, 2, 0);
-    SendMessageW(table, TBM_SETCOPYMODE, 1, 0);  // Ctrl+C: the cell as Unicode text
+    SetListLook(table);
     SendMessageW(table, TBM_SETROWCOUNT, 0, InternationalOrderCount);
     SendMessageW(table, TBM_ATTACHHEADING, 0, LPARAM(demo.internationalColumns));
     SendMessageW(table, TBM_ATTACHHEADING, 1, LPARAM(demo.internationalRows));

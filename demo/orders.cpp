@@ -12,15 +12,9 @@ constexpr int CacheKilobytes = 31;  // the most the library keeps
 
 static bool discardEdit = false;  // Escape: the next TBN_EDITEND keeps nothing
 
-static void SetUpOrderTable(HWND table)
+void SetListLook(HWND table)
 {
-    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
-    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
-    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
-    for (int column = 0; column < OrderColumnCount; ++column)
-        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
     SendMessageA(table, TBM_SETFILLLAST, 1, 0);
-
     // Light grid lines between rows and columns, the current cell highlighted.
     SendMessageA(table, TBM_SETROWLINES, 1, 0);
     SendMessageA(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
@@ -28,8 +22,19 @@ static void SetUpOrderTable(HWND table)
     SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
     // The edit's text lines up with the cells' text.
     SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
-    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard.
+    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard
+    // (as Unicode text from a Unicode table).
     SendMessageA(table, TBM_SETCOPYMODE, 1, 0);
+}
+
+static void SetUpOrderTable(HWND table)
+{
+    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
+    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
+    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
+    for (int column = 0; column < OrderColumnCount; ++column)
+        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
+    SetListLook(table);
 
     int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
     HDC screen = GetDC(nullptr);
