@@ -346,6 +346,10 @@ static bool FinishDrag(HeadingState* heading)
     if (table->limitHScroll)
         UpdateHorizontalScrollRange(table);
     InvalidateRect(table->window, nullptr, TRUE);
+    // A strip the table was attached to before stays linked to it: dragged
+    // there, the table's own column heading shows the new width too.
+    if (table->columnHeading != heading->window)
+        InvalidateWindow(table->columnHeading);
     return true;
 }
 
