@@ -16,6 +16,9 @@ enum ChildId {
     PickedHeadingId,
     StatusBarId,
     ProgressBarId,
+    InternationalTableId,
+    InternationalColumnsId,
+    InternationalRowsId,
 };
 
 // Menu, button and accelerator commands.
@@ -29,6 +32,7 @@ enum CommandId {
     CommandRemovePicked,
     CommandClearPicked,
     CommandSwitchTable,
+    CommandShowInternational,
     CommandExit,
 };
 
@@ -44,6 +48,11 @@ struct Demo {
     // The list of orders dragged (or picked) and files dropped, with its titles.
     HWND picked = nullptr;
     HWND pickedHeading = nullptr;
+    // The international order list, a Unicode table, shown in place of the two above.
+    HWND international = nullptr;
+    HWND internationalColumns = nullptr;
+    HWND internationalRows = nullptr;
+    bool showInternational = false;
     // The command bar above the tables and the status bar below.
     HWND bestFitButton = nullptr;
     HWND fitButton = nullptr;
@@ -52,8 +61,10 @@ struct Demo {
     HWND cancelButton = nullptr;
     HWND statusBar = nullptr;
 
-    CellRecord* cell = nullptr;  // the library's one notification record
-    HFONT font = nullptr;        // lent to the tables, headings and buttons
+    CellRecord* cell = nullptr;       // the library's notification record of ANSI tables
+    CellRecordW* wideCell = nullptr;  // and the one of Unicode tables
+    HFONT font = nullptr;             // lent to the tables, headings and buttons
+    HFONT scriptFont = nullptr;       // the international list's: a face for every script it shows
     HPEN gridPen = nullptr;
 };
 extern Demo demo;
@@ -62,6 +73,8 @@ extern Demo demo;
 void SetStatus(const char* text);
 void LayOut();
 void SetLook3D(bool look3D);
+void ShowInternational(bool show);  // the international list in place of the order book, or back
+HWND ShownTable();                  // the order table or the international list, the one shown
 HWND CreateChild(const char* className, const char* text, DWORD style, int id);
 
 // orders.cpp: the order table, its headings and in-place editing.
@@ -70,7 +83,28 @@ bool CreateOrderHeadings();  // again after the look changed
 LRESULT OnOrderNotification(int code);
 LRESULT OnOrderHeadingNotification(HWND heading, int code);
 bool StartCellEdit(int column, int row);
+// The look the order table and the international list share: grid lines,
+// highlight, the edit's margin, the last column filling the width, copying.
+void SetListLook(HWND table);
 void ShowCurrentOrder();
+// Follows an exit key of an in-cell edit the way a spreadsheet does: Tab and
+// Shift+Tab go to the next or previous column of `next`, Up, Down and Enter
+// along the column, each through `start`; where that cannot start, the edit
+// ends. Escape ends it and sets *discard, so its TBN_EDITEND keeps nothing.
+using CellEditStart = bool (*)(int column, int row);
+using NextColumnOf = int (*)(int column, int step, bool* wrapped);
+void FollowEditKey(HWND table, int key, int column, int row, CellEditStart start, NextColumnOf next, bool* discard);
+
+// international.cpp: the international order list, a Unicode table, and its wide edit.
+enum InternationalColumnId {
+    InternationalNumberColumn, CustomerNameColumn, CityNameColumn, AmountPaidColumn, CountryNameColumn,
+    InternationalColumnCount
+};
+bool CreateInternationalTable();
+LRESULT OnInternationalNotification(int code);
+LRESULT OnInternationalHeadingNotification(HWND heading, int code);
+bool StartInternationalEdit(int column, int row);
+void ShowInternationalStatus();
 
 // dragging.cpp: the picked list, rows dragged onto it and files dropped on the tables.
 bool CreatePickedTable();

@@ -1,6 +1,7 @@
-// Column widths: the best fit measures every cell of all million orders while
-// a progress bar moves and the Cancel button (or Escape) stops it; fit to
-// window spreads the columns over the table's width.
+// Column widths of the table shown: the best fit measures every cell of all
+// its rows (a million in the order book) while a progress bar moves and the
+// Cancel button (or Escape) stops it; fit to window spreads the columns over
+// the table's width.
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdio>
@@ -88,27 +89,29 @@ static void ShowFitControls(bool show)
 {
     for (HWND window : {demo.progressBar, demo.cancelButton})
         ShowWindow(window, show ? SW_SHOW : SW_HIDE);
-    for (HWND window : {demo.table, demo.picked, demo.bestFitButton, demo.fitButton, demo.look3DBox})
+    for (HWND window : {demo.table, demo.picked, demo.international, demo.bestFitButton, demo.fitButton,
+                        demo.look3DBox})
         EnableWindow(window, !show);
     if (show)
         SetFocus(demo.cancelButton);
     else
-        SetFocus(demo.table);
+        SetFocus(ShownTable());
 }
 
 void BestFit()
 {
     if (running)
         return;
+    HWND table = ShownTable();
     running = true;
     cancelled = false;
     SendMessageA(demo.progressBar, PBM_SETRANGE32, 0, ProgressSteps);
     SendMessageA(demo.progressBar, PBM_SETPOS, 0, 0);
     ShowFitControls(true);
-    ShowFitProgress(0, OrderCount);
+    ShowFitProgress(0, int(SendMessageA(table, TBM_GETROWCOUNT, 0, 0)));
 
     // All rows; the widths change only when the scan was not cancelled.
-    bool applied = TB_BestFit(demo.table, FitMargin, 0, OnFitProgress) != 0;
+    bool applied = TB_BestFit(table, FitMargin, 0, OnFitProgress) != 0;
 
     running = false;
     if (closeAfterFit) {
@@ -116,7 +119,7 @@ void BestFit()
         return;
     }
     ShowFitControls(false);
-    TB_RedrawTable(demo.table);
+    TB_RedrawTable(table);
     SetStatus(applied ? "Best fit: every column is as wide as its widest text."
                       : "Best fit cancelled: the columns keep their widths.");
 }
@@ -125,7 +128,7 @@ void FitToWindow()
 {
     if (running)
         return;
-    TB_FitToWindow(demo.table, 0);
-    TB_RedrawTable(demo.table);
+    TB_FitToWindow(ShownTable(), 0);
+    TB_RedrawTable(ShownTable());
     SetStatus("The columns share the table's width.");
 }

@@ -17,7 +17,8 @@
 // picked with Insert, and files dropped from the shell are listed in the
 // picked list below it (dragging.cpp). The command bar and the Columns menu
 // fit the columns to their contents over all rows, with a progress bar and
-// Cancel, or to the window (fitting.cpp).
+// Cancel, or to the window (fitting.cpp). Ctrl+U shows the international
+// order list, a Unicode table, in place of both (international.cpp).
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
@@ -45,12 +46,12 @@ void SetStatus(const char* text)
     SendMessageA(demo.statusBar, SB_SETTEXTA, 0, LPARAM(text));
 }
 
-static HFONT MakeFont(const char* face, int points)
+static HFONT MakeFont(const char* face, int points, BYTE charset)
 {
     HDC screen = GetDC(nullptr);
     int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
@@ -64,6 +65,8 @@ static HMENU MakeMenu()
     AppendMenuA(orders, MF_STRING, CommandPickOrder, "&Pick order\tIns");
     AppendMenuA(orders, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(orders, MF_STRING, CommandSwitchTable, "&Switch table\tF6");
+    AppendMenuA(orders, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(orders, MF_STRING, CommandShowInternational, "&International orders\tCtrl+U");
     AppendMenuA(columns, MF_STRING, CommandBestFit, "&Best fit\tCtrl+B");
     AppendMenuA(columns, MF_STRING, CommandFitToWindow, "Fit to &window\tCtrl+W");
     AppendMenuA(columns, MF_SEPARATOR, 0, nullptr);
@@ -85,6 +88,7 @@ static HACCEL MakeAccelerators()
         {FVIRTKEY | FCONTROL, 'W', CommandFitToWindow},
         {FVIRTKEY | FCONTROL, 'H', CommandToggle3D},
         {FVIRTKEY, VK_F6, CommandSwitchTable},
+        {FVIRTKEY | FCONTROL, 'U', CommandShowInternational},
     };
     return CreateAcceleratorTableA(keys, int(sizeof keys / sizeof keys[0]));
 }
@@ -153,6 +157,30 @@ static int WindowHeight(HWND window)
     return outer.bottom - outer.top;
 }
 
+// One page shows at a time: the order book or the international list.
+static void ShowPage()
+{
+    for (HWND window : {demo.table, demo.columnHeading, demo.rowHeading, demo.picked, demo.pickedHeading})
+        ShowWindow(window, demo.showInternational ? SW_HIDE : SW_SHOWNA);
+    for (HWND window : {demo.international, demo.internationalColumns, demo.internationalRows})
+        ShowWindow(window, demo.showInternational ? SW_SHOWNA : SW_HIDE);
+}
+
+// The international list with its titles above and places beside it, from
+// below the command bar to above the status bar.
+static void LayOutInternational(int top, int bottom, int width)
+{
+    HWND table = demo.international;
+    int headingHeight = int(SendMessageW(table, TBM_GETROWHEIGHT, 0, 0)) + 4;
+    int rowsWidth = 4 * int(SendMessageW(table, TBM_GETAVECHARWIDTH, 0, 0)) + 8;
+    int tableTop = top + headingHeight;
+    MoveWindow(table, rowsWidth, tableTop, width - rowsWidth, bottom - Gap - tableTop, TRUE);
+    MoveWindow(demo.internationalColumns, 0, 0, 100, headingHeight, FALSE);
+    TB_FitHeadingToTable(table, 0, 0);
+    MoveWindow(demo.internationalRows, 0, 0, rowsWidth, 100, FALSE);
+    TB_FitHeadingToTable(table, 1, 0);
+}
+
 // From the top: the command bar, the order table with its titles above and
 // numbers beside it, the picked list with its titles, the status bar. The
 // headings take the tables' client widths and heights, so their cells line
@@ -166,6 +194,8 @@ void LayOut()
     SendMessageA(demo.statusBar, WM_SIZE, 0, 0);
     int bottom = height - WindowHeight(demo.statusBar);
     int top = LayOutCommandBar(width);
+    ShowPage();
+    LayOutInternational(top, bottom, width);
 
     int rowHeight = int(SendMessageA(demo.picked, TBM_GETROWHEIGHT, 0, 0));
     int pickedHeight = PickedRows * rowHeight + GetSystemMetrics(SM_CYHSCROLL) + 2;
@@ -183,9 +213,12 @@ void LayOut()
 static bool OnCreate(HWND frame)
 {
     demo.frame = frame;
-    demo.font = MakeFont("Tahoma", 9);
+    demo.font = MakeFont("Tahoma", 9, ANSI_CHARSET);
+    // Greek, Cyrillic, Arabic and Hebrew come from this face, Chinese and
+    // Japanese from the face the system links to it for them.
+    demo.scriptFont = MakeFont("DejaVu Sans", 10, DEFAULT_CHARSET);
     demo.gridPen = CreatePen(PS_SOLID, 1, RGB(218, 222, 228));
-    if (!CreateOrderTable() || !CreatePickedTable() || !CreateCommandBar())
+    if (!CreateOrderTable() || !CreatePickedTable() || !CreateInternationalTable() || !CreateCommandBar())
         return false;
     ShowCurrentOrder();
     return true;
@@ -207,6 +240,34 @@ static int CurrentRow(HWND table)
     return int(SendMessageA(table, TBM_GETCURROW, 0, 0));
 }
 
+HWND ShownTable()
+{
+    return demo.showInternational ? demo.international : demo.table;
+}
+
+void ShowInternational(bool show)
+{
+    TB_EndEdit(ShownTable());
+    demo.showInternational = show;
+    LayOut();
+    CheckMenuItem(GetMenu(demo.frame), CommandShowInternational, show ? MF_CHECKED : MF_UNCHECKED);
+    SetFocus(ShownTable());
+    if (show)
+        ShowInternationalStatus();
+    else
+        ShowCurrentOrder();
+}
+
+static void EditCurrentCell()
+{
+    HWND table = ShownTable();
+    int column = int(SendMessageA(table, TBM_GETCURCOL, 0, 0)), row = CurrentRow(table);
+    if (demo.showInternational)
+        StartInternationalEdit(column, row);
+    else
+        StartCellEdit(column, row);
+}
+
 static void OnCommand(int command)
 {
     if (BestFitRunning() && command != CommandCancelFit && command != CommandExit)
@@ -216,20 +277,20 @@ static void OnCommand(int command)
     case CommandFitToWindow:  FitToWindow(); break;
     case CommandCancelFit:    CancelBestFit(); break;
     case CommandToggle3D:     SetLook3D(!demo.look3D); break;
-    case CommandEditCell:
-        StartCellEdit(int(SendMessageA(demo.table, TBM_GETCURCOL, 0, 0)), CurrentRow(demo.table));
-        return;
+    case CommandEditCell:     EditCurrentCell(); return;
     case CommandPickOrder:    PickOrder(CurrentRow(demo.table)); break;
     case CommandRemovePicked: RemovePicked(CurrentRow(demo.picked)); break;
     case CommandClearPicked:  ClearPicked(); break;
     case CommandSwitchTable:
-        SetFocus(GetFocus() == demo.picked ? demo.table : demo.picked);
+        if (!demo.showInternational)
+            SetFocus(GetFocus() == demo.picked ? demo.table : demo.picked);
         return;
+    case CommandShowInternational: ShowInternational(!demo.showInternational); return;
     case CommandExit:         SendMessageA(demo.frame, WM_CLOSE, 0, 0); return;
     }
     // A button keeps no focus: the keys go on to the table.
     if (!BestFitRunning() && GetFocus() != demo.picked)
-        SetFocus(demo.table);
+        SetFocus(ShownTable());
 }
 
 // Notifications from the library's windows, commands from the menu, the
@@ -246,6 +307,10 @@ static LRESULT OnFrameCommand(WPARAM wParam, LPARAM lParam)
         return OnPickedNotification(code);
     if (sender && sender == demo.pickedHeading)
         return OnPickedHeadingNotification(code);
+    if (sender && sender == demo.international)
+        return OnInternationalNotification(code);
+    if (sender && (sender == demo.internationalColumns || sender == demo.internationalRows))
+        return OnInternationalHeadingNotification(sender, code);
     if (!sender || code == BN_CLICKED)
         OnCommand(LOWORD(wParam));
     return 0;
@@ -263,6 +328,7 @@ static void ReleaseResources()
     DeleteStatusMarks();
     DeleteObject(demo.gridPen);
     DeleteObject(demo.font);
+    DeleteObject(demo.scriptFont);
 }
 
 static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -270,7 +336,7 @@ static LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_CREATE:   return OnCreate(window) ? 0 : -1;
     case WM_SIZE:     LayOut(); return 0;
-    case WM_SETFOCUS: SetFocus(demo.table); return 0;
+    case WM_SETFOCUS: SetFocus(ShownTable()); return 0;
     case WM_COMMAND:  return OnFrameCommand(wParam, lParam);
     case WM_CLOSE:    OnClose(); return 0;
     case WM_DESTROY:  PostQuitMessage(0); return 0;
@@ -301,12 +367,14 @@ static int RunMessageLoop(HWND frame, int show)
     HACCEL accelerators = MakeAccelerators();
     ShowWindow(frame, show);
     UpdateWindow(frame);
+    // A Unicode loop: characters typed beyond the ANSI code page reach the
+    // international list's edit as they are; ANSI windows get them converted.
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (TranslateAcceleratorA(frame, accelerators, &message))
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (TranslateAcceleratorW(frame, accelerators, &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     DestroyAcceleratorTable(accelerators);
     return int(message.wParam);

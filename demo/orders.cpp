@@ -12,15 +12,9 @@ constexpr int CacheKilobytes = 31;  // the most the library keeps
 
 static bool discardEdit = false;  // Escape: the next TBN_EDITEND keeps nothing
 
-static void SetUpOrderTable(HWND table)
+void SetListLook(HWND table)
 {
-    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
-    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
-    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
-    for (int column = 0; column < OrderColumnCount; ++column)
-        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
     SendMessageA(table, TBM_SETFILLLAST, 1, 0);
-
     // Light grid lines between rows and columns, the current cell highlighted.
     SendMessageA(table, TBM_SETROWLINES, 1, 0);
     SendMessageA(table, TBM_SETLINEPEN, 0, LPARAM(demo.gridPen));
@@ -28,8 +22,19 @@ static void SetUpOrderTable(HWND table)
     SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
     // The edit's text lines up with the cells' text.
     SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
-    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard.
+    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard
+    // (as Unicode text from a Unicode table).
     SendMessageA(table, TBM_SETCOPYMODE, 1, 0);
+}
+
+static void SetUpOrderTable(HWND table)
+{
+    SendMessageA(table, WM_SETFONT, WPARAM(demo.font), 0);
+    SendMessageA(table, TBM_SETROWSPACING, 6, 0);  // row height = font height + 6
+    SendMessageA(table, TBM_SETCOLCOUNT, OrderColumnCount, 0);
+    for (int column = 0; column < OrderColumnCount; ++column)
+        SendMessageA(table, TBM_SETCOLWIDTHCHARS, column, OrderColumns[column].widthChars);
+    SetListLook(table);
 
     int rowHeight = int(SendMessageA(table, TBM_GETROWHEIGHT, 0, 0));
     HDC screen = GetDC(nullptr);
@@ -109,33 +114,32 @@ bool StartCellEdit(int column, int row)
     return TB_StartEditEx(demo.table, text, format->mask, format->prompt, 0, column, row) != 0;
 }
 
-// An exit key moves the edit the way a spreadsheet does, or ends it.
-static void OnEditKey(int key, int column, int row)
+void FollowEditKey(HWND table, int key, int column, int row, CellEditStart start, NextColumnOf next, bool* discard)
 {
     bool wrapped = false;
-    int next;
+    int to;
     switch (key) {
     case TEK_TAB:
-        next = NextEditableColumn(column, 1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row + 1 : row))
+        to = next(column, 1, &wrapped);
+        if (start(to, wrapped ? row + 1 : row))
             return;
         break;
     case TEK_BACKTAB:
-        next = NextEditableColumn(column, -1, &wrapped);
-        if (StartCellEdit(next, wrapped ? row - 1 : row))
+        to = next(column, -1, &wrapped);
+        if (start(to, wrapped ? row - 1 : row))
             return;
         break;
     case TEK_UP:
-        if (StartCellEdit(column, row - 1))
+        if (start(column, row - 1))
             return;
         break;
     case TEK_DOWN:
     case TEK_RETURN:
-        if (StartCellEdit(column, row + 1))
+        if (start(column, row + 1))
             return;
         break;
     case TEK_ESCAPE:
-        discardEdit = true;
+        *discard = true;
         break;
     case TEK_PAGEUP:
     case TEK_PAGEDOWN:
@@ -143,7 +147,7 @@ static void OnEditKey(int key, int column, int row)
     default:
         return;  // function keys: go on editing
     }
-    TB_EndEdit(demo.table);
+    TB_EndEdit(table);
 }
 
 static void OnEditEnd(const CellRecord& cell)
@@ -196,7 +200,9 @@ LRESULT OnOrderNotification(int code)
             OnOrderPressed(cell);
         break;
     case TBN_CLICKCURRENT: OnOrderPressed(cell); break;
-    case TBN_EDITKEY:      OnEditKey(cell.param1, cell.column, cell.row); break;
+    case TBN_EDITKEY:
+        FollowEditKey(demo.table, cell.param1, cell.column, cell.row, StartCellEdit, NextEditableColumn, &discardEdit);
+        break;
     case TBN_EDITEND:      OnEditEnd(cell); break;
     case TBN_DROP:         ListDroppedFiles(cell); break;  // the table takes no rows, only files
     }

@@ -9,6 +9,8 @@
 //   demo-dragging    an order dragged over the picked list, the drag cursor drawn in
 //   demo             the order dropped and two files from the shell listed
 //   demo-bestfit     the best fit over all million orders under way
+//   demo-international  the international order list, a Unicode table, a
+//                    city being typed in Greek
 //
 // The drag is the real one: TB_DragStart runs as it does for a press of the
 // mouse, and the pointer's moves and the release are posted to the order
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int DragRow = 4;          // the order dragged
 constexpr int EditedRow = 2;
+constexpr int InternationalEditedRow = 7;
 constexpr UINT DragStepMs = 200;
 
 std::string folder;      // where the pictures go, or
@@ -271,6 +274,21 @@ void ShowBestFit()
     WatchBestFit(nullptr);
 }
 
+// The international list shown, a city of a Greek order retyped in its edit.
+void ShowInternationalList()
+{
+    ShowInternational(true);
+    HWND edit = HWND(SendMessageW(demo.international, TBM_GETEDITWINDOW, 0, 0));
+    if (StartInternationalEdit(CityNameColumn, InternationalEditedRow)) {
+        SendMessageW(edit, WM_SETTEXT, 0, LPARAM(L""));
+        for (const wchar_t* key = L"Ηράκλειο"; *key; ++key)
+            SendMessageW(edit, WM_CHAR, WPARAM(*key), 0);
+    }
+    Save("demo-international");
+    SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    ShowInternational(false);
+}
+
 bool EndsWith(const std::string& text, const char* end)
 {
     size_t length = strlen(end);
@@ -300,6 +318,8 @@ int SaveSnapshots(const char* target)
     ShowDroppedFiles();
     if (!done)
         ShowBestFit();
+    if (!done)
+        ShowInternationalList();
     if (!singleFile.empty() && !done)
         ++failures;
 

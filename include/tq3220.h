@@ -113,9 +113,15 @@
  * now (a heading's: that of its table): 1 Unicode, 0 ANSI. The
  * notifications of a Unicode table and of its headings come through the wide
  * record CellRecordW, whose address TBM_GETCELLRECORD then answers. The
- * values are those of the common controls' format messages. */
+ * values are those of the common controls' format messages; commctrl.h
+ * gives its trackbar's format messages the same names and values, so an
+ * application that includes it first keeps its definitions. */
+#ifndef TBM_SETUNICODEFORMAT
 #define TBM_SETUNICODEFORMAT   0x2005
+#endif
+#ifndef TBM_GETUNICODEFORMAT
 #define TBM_GETUNICODEFORMAT   0x2006
+#endif
 
 /* Wide forms of the text messages (see TBM_SETUNICODEFORMAT above) */
 #define TBM_GETTEXTWIDTHW      (WM_USER + 205)  /* l = WCHAR* text; its width in the table's font */

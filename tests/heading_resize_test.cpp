@@ -224,6 +224,31 @@ TEST_F(Resize, AZeroWidthColumnIsWidenedByGrabbingRightOfItsBorder)
     EXPECT_EQ(Sent(TBN_ENDRESIZE).back().record.column, 1);
 }
 
+// A strip the table was attached to before keeps its link: a border dragged
+// there moves the columns under the table's own heading too.
+TEST_F(Resize, ADragInAnotherLinkedStripRepaintsTheTablesHeading)
+{
+    HWND other = MakeStrip(TBS_HEADING, {TableX, 250, TableX + 400, 250 + StripHeight}, 95);
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(other));
+    Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+    Send(other, TBM_ENABLECOLRESIZE, 1);
+    RepaintAll();
+    for (int x : {100, 140}) {
+        Send(other, WM_MOUSEMOVE, x == 100 ? 0 : MK_LBUTTON, MAKELPARAM(x, MidY));
+        if (x == 100)
+            Send(other, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, MidY));
+    }
+    Send(other, WM_LBUTTONUP, 0, MAKELPARAM(140, MidY));
+    ASSERT_EQ(Width(0), 140);
+    UpdateWindow(table);
+    UpdateWindow(columnHeading);
+    Pixels shown(columnHeading);
+    InvalidateRect(columnHeading, nullptr, FALSE);
+    UpdateWindow(columnHeading);
+    EXPECT_TRUE(Pixels(columnHeading) == shown) << "stale captions after the drag in the other strip";
+    EXPECT_EQ(XsOfColour(shown, MidY, Black), (std::vector<int>{140, 240, 340}));
+}
+
 TEST_F(Resize, DragsFarOutsideTheStripGiveZeroOrTheWidthThatEndsAtTheStripsEdge)
 {
     Hover(200);

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "readers.h"
+#include "wide.h"
 
 #include <algorithm>
 
@@ -398,6 +399,7 @@ const Action actions[] = {
     {"copykey", 2, CopyKeysAction},
     {"reader", 4, ReaderAction},
     {"data", 2, ChangeData},
+    {"unicode", 2, UnicodeFormat},
 };
 
 std::vector<const char*> skipped;

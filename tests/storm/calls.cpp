@@ -1,6 +1,7 @@
 #include "calls.h"
 #include "actions.h"
 #include "readers.h"
+#include "wide.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -298,6 +299,7 @@ namespace {
 
 struct CachedCell {
     std::string text;
+    size_t units;  // of the text as the table took it: bytes, or UTF-16 units for a Unicode table
     COLORREF textColor, backColor;
     int alignment, flags;
     HBITMAP bitmap;
@@ -327,7 +329,7 @@ void CheckCacheHit(HWND from, const CellRecord& r)
     EXPECT(cell != shadow->second.cells.end(), "the cache of %p served column %d row %d, which it never stored",
            (void*)from, r.column, r.row);
     const CachedCell& c = cell->second;
-    const char* expected = c.text.size() > 255 ? "" : c.text.c_str();
+    const char* expected = c.units > 255 ? "" : c.text.c_str();
     ++counts.cacheHitsChecked;
     EXPECT(r.text == r.textBuffer, "the cache served column %d row %d outside the record's buffer", r.column, r.row);
     EXPECT(std::strcmp(r.textBuffer, expected) == 0,
@@ -349,11 +351,13 @@ void NoteCacheStore(HWND from, const CellRecord& r)
     TableState* state = StateOf(from);
     if (!state || !state->cacheOn || !r.text)
         return;
+    // A wide entry takes two bytes a unit: the rule for bytes lets no fewer in.
     size_t length = std::strlen(r.text);
     if ((length + 75) / 50 > size_t(state->cacheSlots))
         return;
+    size_t units = g_world.wide ? size_t(lstrlenW(g_world.wide->text())) : length;
     ++counts.cacheStoresSeen;
-    shadows[from].cells[{r.column, r.row}] = {r.text, r.textColor, r.backColor, int(r.alignment), int(r.flags),
+    shadows[from].cells[{r.column, r.row}] = {r.text, units, r.textColor, r.backColor, int(r.alignment), int(r.flags),
                                               r.bitmap};
 }
 
@@ -444,6 +448,38 @@ struct DropExpected {
 };
 std::vector<DropExpected*> drops;
 
+// The strings a drop hands a Unicode table: the ANSI ones converted by the
+// ANSI code page, the first of them also in the record.
+std::wstring Converted(const std::string& text)
+{
+    std::wstring wide(text.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), int(text.size()), &wide[0], int(wide.size()));
+    wide.resize(size_t(std::max(length, 0)));
+    return wide;
+}
+
+void CheckWideDrop(const DropExpected& drop, const CellRecordW& r)
+{
+    auto** strings = reinterpret_cast<WCHAR**>(INT_PTR(r.param2));
+    if (!drop.target) {
+        EXPECT(r.param1 == drop.value, "TBN_DROP of a drag with value %lld; the drag passed %d", (long long)r.param1,
+               drop.value);
+        std::string first(drop.strings && drop.strings[0] ? drop.strings[0] : "");
+        EXPECT(CutToRecord(Converted(first)) == r.textBuffer, "TBN_DROP's wide text is not the first string \"%.30s\"",
+               first.c_str());
+        for (int i = 0; drop.strings && drop.strings[i]; ++i)
+            EXPECT(strings && Converted(drop.strings[i]) == strings[i], "dragged string %d reads otherwise", i);
+        return;
+    }
+    size_t count = drop.names.empty() ? 1 : drop.names.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = drop.names.empty() ? std::string() : drop.names[i];
+        EXPECT(Converted(name) == strings[i], "dropped file %d reads otherwise than \"%.30s\" (%d characters)", int(i),
+               name.c_str(), int(name.size()));
+    }
+    EXPECT(CutToRecord(strings[0]) == r.textBuffer, "TBN_DROP's wide text is not the first name");
+}
+
 void CheckDrop(HWND from, const CellRecord& r)
 {
     EXPECT(!drops.empty(), "TBN_DROP from %p without any drag or dropped files", (void*)from);
@@ -459,6 +495,18 @@ void CheckDrop(HWND from, const CellRecord& r)
     if (!drop.target) {
         ++counts.dragsDropped;
         EXPECT(state->acceptDrops, "a drag dropped on %p, which takes no drops", (void*)from);
+    } else {
+        EXPECT(from == drop.target, "dropped files reported by %p, given to %p", (void*)from, (void*)drop.target);
+        // A handle of no names reads, on some systems, as one empty name.
+        size_t count = drop.names.empty() ? 1 : drop.names.size();
+        EXPECT(size_t(r.param1) == count, "TBN_DROP reports %lld files of %d", (long long)r.param1,
+               int(drop.names.size()));
+    }
+    if (g_world.wide) {
+        CheckWideDrop(drop, *g_world.wideRecord);
+        return;
+    }
+    if (!drop.target) {
         EXPECT(r.param1 == drop.value && r.param2 == INT_PTR(drop.strings),
                "TBN_DROP of a drag with value %lld and strings %p; the drag passed %d and %p", (long long)r.param1,
                (void*)r.param2, drop.value, (void*)drop.strings);
@@ -467,11 +515,8 @@ void CheckDrop(HWND from, const CellRecord& r)
                r.textBuffer, first.c_str());
         return;
     }
-    EXPECT(from == drop.target, "dropped files reported by %p, given to %p", (void*)from, (void*)drop.target);
-    // A handle of no names reads, on some systems, as one empty name.
-    size_t count = drop.names.empty() ? 1 : drop.names.size();
-    EXPECT(size_t(r.param1) == count, "TBN_DROP reports %lld files of %d", (long long)r.param1, int(drop.names.size()));
     auto** names = reinterpret_cast<char**>(INT_PTR(r.param2));
+    size_t count = drop.names.empty() ? 1 : drop.names.size();
     for (size_t i = 0; i < count; ++i) {
         const std::string name = drop.names.empty() ? std::string() : drop.names[i];
         EXPECT(name == names[i], "dropped file %d reads \"%.30s\" (%d characters), given \"%.30s\" (%d)", int(i),

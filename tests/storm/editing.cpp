@@ -12,6 +12,7 @@
 #include "edit/edit_state.h"
 #include "import_hook.h"
 #include "pictures.h"
+#include "wide.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +29,7 @@ ATOM systemEditAtom;
 bool ReportsFocus(HWND window)
 {
     ATOM atom = ATOM(GetClassLongA(window, GCW_ATOM));
-    return atom == editAtom || atom == systemEditAtom;
+    return atom == editAtom || atom == systemEditAtom || IsWideMaskEdit(window);
 }
 
 bool IsMaskEdit(HWND window)
@@ -36,9 +37,19 @@ bool IsMaskEdit(HWND window)
     return window && IsWindow(window) && ATOM(GetClassLongA(window, GCW_ATOM)) == editAtom;
 }
 
-EditState* EditOf(HWND window)
+template <typename Record = EditState>
+Record* EditOf(HWND window)
 {
-    return static_cast<EditState*>(ReadFromWindow(window, EditAddressWord));
+    return static_cast<Record*>(ReadFromWindow(window, EditAddressWord));
+}
+
+template <typename Char>
+int LengthOf(const Char* text)
+{
+    int length = 0;
+    while (length < EditTextSize && text[length])
+        ++length;
+    return length;
 }
 
 // Message boxes of this thread never open: the box is taken as answered at
@@ -121,6 +132,14 @@ void FillBytes(Random& random, char* text, int length)
     text[length] = 0;
 }
 
+void FillPastedBytes(Random& random, char* data, int length, bool ended)
+{
+    for (int i = 0; i < length; ++i)
+        data[i] = char(random.Percent(50) ? random.Between(0x20, 0x7E) : random.Between(1, 255));
+    if (ended)
+        data[length] = 0;
+}
+
 char* EditText(Random& random, char* buffer)
 {
     int length = EditLength(random);
@@ -171,7 +190,14 @@ int BufferSize(Random& random)
 void MessageToEdit(Random& random, HWND edit)
 {
     static char text[400];
-    bool mine = IsMaskEdit(edit);
+    bool wide = IsWideMaskEdit(edit);
+    bool mine = IsMaskEdit(edit) || wide;
+    int which = random.Below(16);
+    if (wide && which <= 6) {
+        // The texts of the wide edit's messages are UTF-16.
+        MessageToWideEdit(random, edit);
+        return;
+    }
     if (!mine) {
         // Another class as the table's edit gets plain typing only.
         if (random.Percent(50))
@@ -180,7 +206,7 @@ void MessageToEdit(Random& random, HWND edit)
             Send(edit, WM_KEYDOWN, random.Percent(50) ? VK_LEFT : VK_END, 0);
         return;
     }
-    switch (random.Below(16)) {
+    switch (which) {
     case 0: Send(edit, TEM_SETMASK, 0, LPARAM(EditText(random, text))); break;
     case 1: {
         int length = EditLength(random);
@@ -198,7 +224,11 @@ void MessageToEdit(Random& random, HWND edit)
                                         WM_GETTEXTLENGTH, WM_GETDLGCODE, WM_GETFONT};
         UINT message = random.Pick(messages);
         WPARAM w = WPARAM(message == TEM_SETMARGIN && random.Percent(80) ? random.Between(-5, 50) : random.Edgy());
-        Send(edit, message, w, LPARAM(random.Next()));
+        // Between the forms the system converts the message WM_GETDLGCODE's
+        // lParam points at: a wide edit gets a real one.
+        static MSG asked = {nullptr, WM_CHAR, 'x', 0, 0, {0, 0}};
+        LPARAM l = wide && message == WM_GETDLGCODE ? LPARAM(&asked) : LPARAM(random.Next());
+        Send(edit, message, w, l);
         break;
     }
     case 8:
@@ -245,14 +275,14 @@ void MessageToEdit(Random& random, HWND edit)
     }
 }
 
+template <typename Record>
 void CheckEdit(HWND window, const char* owner)
 {
     char name[64];
     snprintf(name, sizeof name, "edit %p (%s)", (void*)window, owner);
-    EditState* e = EditOf(window);
+    Record* e = EditOf<Record>(window);
     EXPECT(e && e->window == window, "the record does not name the window", name);
-    int mask = int(strnlen(e->mask, EditTextSize)), text = int(strnlen(e->text, EditTextSize));
-    int prompt = int(strnlen(e->prompt, EditTextSize));
+    int mask = LengthOf(e->mask), text = LengthOf(e->text), prompt = LengthOf(e->prompt);
     EXPECT(mask <= MaxEditText && e->maxLength == mask, "mask of %d characters, maxLength %d", name, mask,
            e->maxLength);
     EXPECT(text <= e->maxLength, "text of %d characters, the mask allows %d", name, text, e->maxLength);
@@ -279,7 +309,9 @@ void CheckInCell(int slot)
     if (GetFocus() == edit && ReportsFocus(edit))
         EXPECT(GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE, "its hidden edit has the focus", name);
     if (IsMaskEdit(edit))
-        CheckEdit(edit, name);
+        CheckEdit<EditState>(edit, name);
+    else if (IsWideMaskEdit(edit))
+        CheckEdit<WideEditState>(edit, name);
 }
 
 HWND EditOfSlot(int slot)
@@ -311,6 +343,11 @@ void ChangeEditClass(Random& random, HWND table)
 
 void StartEditAt(Random& random, HWND table)
 {
+    if (SpeaksWide(table) && random.Percent(50)) {
+        ++g_controls.counts.editsStarted;
+        StartWideEditAt(random, table);
+        return;
+    }
     static char text[400], mask[400], prompt[400];
     TableState none = {};
     TableState* t = SlotOf(table) >= 0 ? StateOf(table) : &none;  // also on a window that is no table
@@ -420,7 +457,7 @@ void AnswerEditReport(Random& random, HWND table, int slot, int code, CellRecord
 void CheckControls()
 {
     CheckStrips();
-    CheckEdit(g_controls.edit, "free");
+    CheckEdit<EditState>(g_controls.edit, "free");
     for (int slot = 0; slot < TableSlots; ++slot)
         if (g_world.slots[slot].window)
             CheckInCell(slot);
@@ -464,34 +501,41 @@ void InCellEdit(Random& random, int slot)
     }
 }
 
-// Long and binary text put on the clipboard, then pasted into an edit.
+// Long and binary text put on the clipboard, then pasted into an edit: bytes
+// as CF_TEXT, or for the wide edit UTF-16 as CF_UNICODETEXT, with pairs, lone
+// halves and characters of every script.
 void Paste(Random& random, int slot)
 {
     HWND edit = random.Percent(50) ? g_controls.edit : EditOfSlot(slot);
-    if (!IsMaskEdit(edit))
+    bool wide = IsWideMaskEdit(edit);
+    if (!IsMaskEdit(edit) && !wide)
         return;  // the system's edit: see MessageToEdit
     int length = random.Percent(50) ? random.Between(0, 120) : random.Between(0, 5000);
     bool ended = random.Percent(95);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(length + (ended ? 1 : 0)) + (length == 0 && !ended));
-    char* data = static_cast<char*>(GlobalLock(block));
-    for (int i = 0; i < length; ++i)
-        data[i] = char(random.Percent(50) ? random.Between(0x20, 0x7E) : random.Between(1, 255));
-    if (ended || length == 0)
-        data[length] = 0;
+    size_t unit = wide ? sizeof(WCHAR) : 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (SIZE_T(length + (ended ? 1 : 0)) + (length == 0 && !ended)) * unit);
+    void* data = GlobalLock(block);
+    if (wide)
+        FillWideUnits(random, static_cast<WCHAR*>(data), length, ended || length == 0);
+    else
+        FillPastedBytes(random, static_cast<char*>(data), length, ended || length == 0);
     GlobalUnlock(block);
     if (!OpenClipboard(g_world.host)) {
         GlobalFree(block);
         return;
     }
     EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, block))
+    if (!SetClipboardData(wide ? CF_UNICODETEXT : CF_TEXT, block))
         GlobalFree(block);
     CloseClipboard();
     Journal('c', edit, WM_PASTE, WPARAM(length), ended);
-    switch (random.Below(3)) {
-    case 0: Send(edit, WM_CHAR, WPARAM(PasteCode), 0); break;
-    case 1: SendWithKeys(edit, WM_KEYDOWN, VK_INSERT, 0, true, random.Percent(30)); break;
-    default: Send(edit, WM_CHAR, WPARAM(PasteCode), 0); break;
+    if (random.Percent(33)) {
+        SendWithKeys(edit, WM_KEYDOWN, VK_INSERT, 0, true, random.Percent(30));
+    } else if (wide) {
+        Journal('>', edit, WM_CHAR, WPARAM(PasteCode), 1);
+        SendMessageW(edit, WM_CHAR, WPARAM(PasteCode), 0);
+    } else {
+        Send(edit, WM_CHAR, WPARAM(PasteCode), 0);
     }
 }
 

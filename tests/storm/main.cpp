@@ -253,6 +253,10 @@ int Work(const Options& options)
         char prefix[48];
         std::snprintf(prefix, sizeof prefix, "storm: seed %llu: ", (unsigned long long)options.seed);
         PrintCallCounts(prefix);
+        std::printf("%s%lld notifications through the wide record, %d format switches, %d wide edits started, "
+                    "%lld UTF-16 units typed into wide edits\n",
+                    prefix, counts.wideNotifications, counts.formatSwitches, counts.wideEditsStarted,
+                    counts.wideCharacters);
         // The processor time says more than the clock on a machine that runs other work too.
         FILETIME created, ended, kernel, user;
         GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);

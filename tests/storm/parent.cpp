@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "readers.h"
+#include "wide.h"
 
 #include <algorithm>
 
@@ -18,6 +19,18 @@ TextBuffer* OwnBuffer(const char* text)
         if (buffer.text == text)
             return &buffer;
     return nullptr;
+}
+
+// For a Unicode table, a few characters of other scripts after the text
+// (bytes the wide view maps to them).
+void AddScripts(Random& random, char* text, int size)
+{
+    if (!g_world.wide)
+        return;
+    int length = lstrlenA(text);
+    for (int added = random.Below(8); added > 0 && length < size - 1; --added)
+        text[length++] = char(0x80 + random.Below(128));
+    text[length] = 0;
 }
 
 // The text goes where `text` points when the parent knows that buffer's
@@ -38,9 +51,10 @@ void AnswerText(Random& random, CellRecord& r)
     int size = own ? own->size : int(sizeof r.textBuffer);
     if (!own)
         r.text = r.textBuffer;
-    if (random.Percent(70))
+    if (random.Percent(70)) {
         wsprintfA(r.text, "R%dC%d", r.row, r.column);
-    else
+        AddScripts(random, r.text, size);
+    } else
         FillText(random, r.text, size);
 }
 
@@ -103,7 +117,10 @@ void AnswerPicturedCell(Asker asker, CellRecord& r)
             r.text = buffer.text;
             break;
         }
-        default: wsprintfA(r.text, "%d:R%dC%d", g_world.generation, r.row, r.column); break;
+        default:
+            wsprintfA(r.text, "%d:R%dC%d", g_world.generation, r.row, r.column);
+            AddScripts(random, r.text, int(sizeof r.textBuffer));
+            break;
         }
     }
     // The table reads the text once the parent returns, and an answer given
@@ -245,46 +262,61 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
     }
 }
 
+// One notification, answered in the record it came in (or the view of it).
+void Notified(HWND window, WPARAM wParam, HWND from, CellRecord& r)
+{
+    int slot = SlotOf(from);
+    int code = HIWORD(wParam);
+    Journal('<', from, UINT(code), WPARAM(r.row), LPARAM(r.column));
+    ++g_world.counts.notifications;
+    if (++g_world.notificationsThisStep > 3000000)
+        Fail(Hung, "one step has sent more than 3,000,000 notifications");
+    if (slot < 0 && IsControlOfWorld(from))
+        slot = ControlReport(window, from, wParam, r);  // a heading speaks for its table
+    else
+        CheckNotification(from, slot, wParam, r);
+    if (slot < 0)
+        return;
+    NotificationWatch watch = WatchNotification(from, slot, code, r);
+    if (!g_world.passive) {
+        int generation = g_world.generation;
+        bool pictured = code == TBN_GETCELL && g_world.slots[slot].pictured;
+        const CellRecord asked = pictured ? r : CellRecord{};
+        Answer(from, slot, code, r);
+        // The data changed while the parent acted inside its answer: it
+        // answers the request anew, from the data as they are when it returns.
+        if (pictured && g_world.generation != generation && g_world.slots[slot].pictured) {
+            r = asked;
+            AnswerPicturedCell(AskerOf(from, slot), r);
+        }
+    } else if (code == TBN_GETCELL) {
+        if (g_world.slots[slot].pictured)
+            AnswerPicturedCell(AskerOf(from, slot), r);
+        else
+            AnswerText(*g_random, r);
+    }
+    SettleAnswer();
+    if (code == TBN_GETCELL && !g_world.passive)
+        NoteCellAnswer(from, r);
+    WatchAnswered(watch, r);
+}
+
 }  // namespace
 
 LRESULT CALLBACK ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && lParam) {
         HWND from = HWND(lParam);
-        int slot = SlotOf(from);
-        CellRecord& r = *g_world.record;
-        int code = HIWORD(wParam);
-        Journal('<', from, UINT(code), WPARAM(r.row), LPARAM(r.column));
-        ++g_world.counts.notifications;
-        if (++g_world.notificationsThisStep > 3000000)
-            Fail(Hung, "one step has sent more than 3,000,000 notifications");
-        if (slot < 0 && IsControlOfWorld(from))
-            slot = ControlReport(window, from, wParam, r);  // a heading speaks for its table
-        else
-            CheckNotification(from, slot, wParam, r);
-        if (slot < 0)
-            return 0;
-        NotificationWatch watch = WatchNotification(from, slot, code, r);
-        if (!g_world.passive) {
-            int generation = g_world.generation;
-            bool pictured = code == TBN_GETCELL && g_world.slots[slot].pictured;
-            const CellRecord asked = pictured ? r : CellRecord{};
-            Answer(from, slot, code, r);
-            // The data changed while the parent acted inside its answer: it
-            // answers the request anew, from the data as they are when it returns.
-            if (pictured && g_world.generation != generation && g_world.slots[slot].pictured) {
-                r = asked;
-                AnswerPicturedCell(AskerOf(from, slot), r);
-            }
-            if (code == TBN_GETCELL)
-                NoteCellAnswer(from, r);
-        } else if (code == TBN_GETCELL) {
-            if (g_world.slots[slot].pictured)
-                AnswerPicturedCell(AskerOf(from, slot), r);
-            else
-                AnswerText(*g_random, r);
+        if (SpeaksWide(from)) {
+            WideView view;
+            Notified(window, wParam, from, view.record());
+        } else {
+            // An ANSI table's report inside the answer to a Unicode one's.
+            WideView* outer = g_world.wide;
+            g_world.wide = nullptr;
+            Notified(window, wParam, from, *g_world.record);
+            g_world.wide = outer;
         }
-        WatchAnswered(watch, r);
         return 0;
     }
     if (message == WM_CLOSE)

@@ -6,6 +6,7 @@
 #include "actions.h"
 #include "checks.h"
 #include "controls.h"
+#include "wide.h"
 
 #include <oleacc.h>
 
@@ -314,6 +315,8 @@ struct ReaderAsk {
     int row, column, depth;
     bool answered;
     char text[sizeof(CellRecord::textBuffer)];
+    bool wide;             // answered in the wide record: wideText is the answer
+    std::wstring wideText;
 };
 ReaderAsk* g_ask;
 
@@ -373,16 +376,22 @@ void Ask(Random& random, Kept& kept)
         ReaderAsk* outer = g_ask;
         g_ask = &ask;
         const CellRecord before = *g_world.record;
+        const CellRecordW beforeWide = *g_world.wideRecord;
         BSTR text = nullptr;
         hr = target->get_accName(cell, &text);
         g_ask = outer;
         EXPECT(std::memcmp(&before, g_world.record, sizeof before) == 0, "the cell record changed", name);
+        EXPECT(std::memcmp(&beforeWide, g_world.wideRecord, sizeof beforeWide) == 0, "the wide record changed", name);
         EXPECT(Alive(kept) || FAILED(hr), "a name of a dead window: 0x%08lX", name, hr);
         if (hr == S_OK && ask.answered) {
             WCHAR expected[sizeof ask.text];
             int length = MultiByteToWideChar(CP_ACP, 0, ask.text, -1, expected, int(sizeof ask.text));
-            EXPECT(text && length > 0 && lstrcmpW(text, expected) == 0, "the name of row %d column %d is not the answer",
-                   name, ask.row, ask.column);
+            if (ask.wide)
+                EXPECT(text && ask.wideText == text, "the name of row %d column %d is not the wide answer", name, ask.row,
+                       ask.column);
+            else
+                EXPECT(text && length > 0 && lstrcmpW(text, expected) == 0,
+                       "the name of row %d column %d is not the answer", name, ask.row, ask.column);
         }
         TheClient().freeString(text);
         if (target != object)
@@ -449,6 +458,9 @@ void NoteCellAnswer(HWND from, const CellRecord& r)
     ask->column = r.column;
     ask->answered = true;
     lstrcpynA(ask->text, r.text ? r.text : "", sizeof ask->text);
+    ask->wide = g_world.wide != nullptr;
+    if (ask->wide)
+        ask->wideText = CutToRecord(g_world.wide->text());
 }
 
 bool IsReaderRequest()

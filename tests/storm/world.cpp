@@ -80,6 +80,8 @@ void CreateWorld()
     }
     HWND scratch = CreateWindowExA(0, TQ3220_CLASS, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
     g_world.record = reinterpret_cast<CellRecord*>(SendMessageA(scratch, TBM_GETCELLRECORD, 0, 0));
+    SendMessageA(scratch, TBM_SETUNICODEFORMAT, 1, 0);
+    g_world.wideRecord = reinterpret_cast<CellRecordW*>(SendMessageA(scratch, TBM_GETCELLRECORD, 0, 0));
     DestroyWindow(scratch);
     CreateControls(random);
     Pump();
@@ -109,6 +111,8 @@ void CreateTableIn(int slot, Random& random)
         style |= WS_HSCROLL;
     if (random.Percent(30))
         style |= WS_BORDER;
+    if (random.Percent(30))
+        style |= TBS_UNICODE;
     DWORD exStyle = random.Percent(20) ? WS_EX_CLIENTEDGE : 0;
     int id = random.Percent(90) ? 100 + slot : random.Edgy();
     int x = random.Between(0, 600), y = random.Between(0, 500);
@@ -128,6 +132,8 @@ void CreateTableIn(int slot, Random& random)
     Journal('+', table, WM_CREATE, WPARAM(style), LPARAM(id));
     if (!table)
         Fail(InvariantBroken, "a table could not be created (style 0x%lX, %d x %d)", style, width, height);
+    if (TableIsUnicode(StateOf(table)) != ((style & TBS_UNICODE) != 0))
+        Fail(InvariantBroken, "a table of style 0x%lX was created in the other format", style);
     g_world.slots[slot] = {table, style, id, g_world.host, pictured};
     ++g_world.counts.tablesCreated;
 

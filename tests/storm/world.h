@@ -20,6 +20,8 @@ struct Slot {
     bool pictured;      // the parent answers its cells from the data's generation alone (pictures.h)
 };
 
+class WideView;
+
 struct TextBuffer {
     char* text;
     int size;
@@ -36,6 +38,8 @@ struct World {
     std::vector<TextBuffer> buffers;
     std::vector<HWND> destroyed;  // tables the storm destroyed: none may notify again
     CellRecord* record;
+    CellRecordW* wideRecord;      // of the Unicode tables and their strips
+    WideView* wide;               // the view of the wide record while the parent answers through it (wide.h)
     int passive;                  // the parent only answers, e.g. while the checks read state
     unsigned notificationsThisStep;
     int dragging;                 // a TB_DragStart loop runs
@@ -45,6 +49,10 @@ struct World {
         int tablesCreated;
         int destroyedInNotifications;
         int nestedActions;
+        long long wideNotifications;  // answered through the wide record
+        int formatSwitches;           // of TBM_SETUNICODEFORMAT that changed the format
+        int wideEditsStarted;
+        long long wideCharacters;     // UTF-16 units typed into wide edits
     } counts;
 };
 extern World g_world;
