@@ -3,6 +3,8 @@
 
 #include <usp10.h>
 
+#include <algorithm>
+
 CellText NarrowText(const char* text)
 {
     const char* shown = text ? text : "";
@@ -74,8 +76,36 @@ void WriteText(HDC dc, int x, int y, UINT options, const RECT& clip, const CellT
         ExtTextOutA(dc, x, y, options, &clip, text.narrow, UINT(text.length), nullptr);
 }
 
+// DrawTextW's lines of a text with a pair, each written as DrawTextW places
+// it: lines end at CR, LF or CR LF, each a font height below the one before,
+// aligned in the box and clipped to it. A text with '&', which DrawTextW takes
+// for a prefix, is left to DrawTextW.
+static bool DrawAnalysedLines(HDC dc, const CellText& text, const RECT& box, UINT format)
+{
+    const WCHAR* end = text.wide + text.length;
+    if (std::find(text.wide, end, L'&') != end)
+        return false;
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    int y = box.top;
+    for (const WCHAR* start = text.wide;; y += metrics.tmHeight) {
+        const WCHAR* stop = start;
+        while (stop != end && *stop != L'\r' && *stop != L'\n')
+            ++stop;
+        CellText line = {nullptr, start, int(stop - start)};
+        int width = TextExtent(dc, line).cx;
+        int x = format & DT_CENTER ? (box.left + box.right - width) / 2 : format & DT_RIGHT ? box.right - width : box.left;
+        WriteText(dc, x, y, ETO_CLIPPED, box, line);
+        if (stop == end)
+            return true;
+        start = stop + (stop[0] == L'\r' && stop + 1 != end && stop[1] == L'\n' ? 2 : 1);
+    }
+}
+
 void DrawTextBox(HDC dc, const CellText& text, RECT box, UINT format)
 {
+    if (HasSurrogatePair(text) && DrawAnalysedLines(dc, text, box, format))
+        return;
     if (text.wide)
         DrawTextW(dc, text.wide, text.length, &box, format);
     else

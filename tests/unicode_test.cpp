@@ -236,7 +236,9 @@ public:
         else
             ExtTextOutW(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), UINT(text.size()), nullptr);
     }
-    // DrawTextW as a multi-line cell's text is drawn, over the filled area.
+    // DrawTextW as a multi-line cell's text is drawn, over the filled area; a
+    // text with a surrogate pair line by line (CR LF between them), each line
+    // a font height below the one before and aligned as DrawTextW aligns it.
     void DrawBox(const RECT& area, const std::wstring& text, UINT format)
     {
         SetTextAlign(dc_, TA_LEFT | TA_TOP);
@@ -244,7 +246,27 @@ public:
         SetBkColor(dc_, Paper);
         FillWithColour(area, Paper);
         RECT box = area;
-        DrawTextW(dc_, text.c_str(), int(text.size()), &box, format);
+        if (!HasSurrogatePair(text)) {
+            DrawTextW(dc_, text.c_str(), int(text.size()), &box, format);
+            return;
+        }
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(dc_, &metrics);
+        for (size_t start = 0, top = area.top; start <= text.size(); top += metrics.tmHeight) {
+            size_t stop = std::min(text.find(L"\r\n", start), text.size());
+            std::wstring line = text.substr(start, stop - start);
+            SIZE extent = {};
+            if (HasSurrogatePair(line))
+                extent = Uniscribed(dc_, line).size();
+            else
+                GetTextExtentPoint32W(dc_, line.c_str(), int(line.size()), &extent);
+            int x = format & DT_CENTER ? (area.left + area.right - extent.cx) / 2
+                  : format & DT_RIGHT  ? area.right - extent.cx
+                                       : area.left;
+            RECT band = {area.left, LONG(top), area.right, std::min<LONG>(area.bottom, LONG(top) + metrics.tmHeight)};
+            Write(x, int(top), TA_LEFT | TA_TOP, band, line, Ink, Paper);
+            start = stop + 2;
+        }
     }
     COLORREF at(int x, int y) const
     {
