@@ -150,7 +150,7 @@ TEST(Exports, WideFormattersAnswerThroughTheirOrdinals)
 TEST(Exports, ImportsOnlyWindowsSystemLibraries)
 {
     const std::set<std::string> system = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "SHELL32.DLL",
-                                          "MSVCRT.DLL", "ADVAPI32.DLL", "OLE32.DLL"};
+                                          "MSVCRT.DLL", "ADVAPI32.DLL", "OLE32.DLL", "USP10.DLL"};
     for (const std::string& module : ImportedModules(Library()))
         EXPECT_TRUE(system.count(module)) << "non-system import " << module;
 }

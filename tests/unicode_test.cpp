@@ -3,6 +3,8 @@
 #include "harness.h"
 #include "pixels.h"
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -157,6 +159,39 @@ constexpr const wchar_t* Missing = L"\u0378";
 constexpr COLORREF Paper = RGB(255, 255, 250);
 constexpr COLORREF Ink = RGB(0, 0, 140);
 
+bool HasSurrogatePair(const std::wstring& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (IS_HIGH_SURROGATE(text[i]) && IS_LOW_SURROGATE(text[i + 1]))
+            return true;
+    return false;
+}
+
+// Uniscribe's layout of a text in the DC's font: unlike ExtTextOutW here, it
+// draws a character beyond the BMP with the font's glyph.
+class Uniscribed {
+public:
+    Uniscribed(HDC dc, const std::wstring& text)
+    {
+        ScriptStringAnalyse(dc, text.c_str(), int(text.size()), int(text.size()) * 3 / 2 + 16, -1,
+                            SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis_);
+    }
+    ~Uniscribed() { ScriptStringFree(&analysis_); }
+    SIZE size() const { return *ScriptString_pSize(analysis_); }
+    // Drawn opaque and clipped to the area, placed by the horizontal part of `align`.
+    void Write(HDC dc, int x, int y, UINT align, const RECT& area) const
+    {
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
+        int width = size().cx;
+        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
+        SetTextAlign(dc, align & ~TA_CENTER);
+        ScriptStringOut(analysis_, left, y, ETO_CLIPPED, &area, 0, 0, FALSE);
+    }
+
+private:
+    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
+
 // A top-down 32-bit picture to draw into with GDI, as a window's pixels are read.
 class Drawing {
 public:
@@ -189,15 +224,21 @@ public:
         FillRect(dc_, &area, brush);
         DeleteObject(brush);
     }
-    // ExtTextOutW as a cell's text is drawn: opaque, clipped to the area.
+    // ExtTextOutW as a cell's text is drawn: opaque, clipped to the area;
+    // a text with a surrogate pair through Uniscribe.
     void Write(int x, int y, UINT align, const RECT& area, const std::wstring& text, COLORREF ink, COLORREF back)
     {
         SetTextAlign(dc_, align);
         SetTextColor(dc_, ink);
         SetBkColor(dc_, back);
-        ExtTextOutW(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), UINT(text.size()), nullptr);
+        if (HasSurrogatePair(text))
+            Uniscribed(dc_, text).Write(dc_, x, y, align, area);
+        else
+            ExtTextOutW(dc_, x, y, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), UINT(text.size()), nullptr);
     }
-    // DrawTextW as a multi-line cell's text is drawn, over the filled area.
+    // DrawTextW as a multi-line cell's text is drawn, over the filled area; a
+    // text with a surrogate pair line by line (CR LF between them), each line
+    // a font height below the one before and aligned as DrawTextW aligns it.
     void DrawBox(const RECT& area, const std::wstring& text, UINT format)
     {
         SetTextAlign(dc_, TA_LEFT | TA_TOP);
@@ -205,7 +246,27 @@ public:
         SetBkColor(dc_, Paper);
         FillWithColour(area, Paper);
         RECT box = area;
-        DrawTextW(dc_, text.c_str(), int(text.size()), &box, format);
+        if (!HasSurrogatePair(text)) {
+            DrawTextW(dc_, text.c_str(), int(text.size()), &box, format);
+            return;
+        }
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(dc_, &metrics);
+        for (size_t start = 0, top = area.top; start <= text.size(); top += metrics.tmHeight) {
+            size_t stop = std::min(text.find(L"\r\n", start), text.size());
+            std::wstring line = text.substr(start, stop - start);
+            SIZE extent = {};
+            if (HasSurrogatePair(line))
+                extent = Uniscribed(dc_, line).size();
+            else
+                GetTextExtentPoint32W(dc_, line.c_str(), int(line.size()), &extent);
+            int x = format & DT_CENTER ? (area.left + area.right - extent.cx) / 2
+                  : format & DT_RIGHT  ? area.right - extent.cx
+                                       : area.left;
+            RECT band = {area.left, LONG(top), area.right, std::min<LONG>(area.bottom, LONG(top) + metrics.tmHeight)};
+            Write(x, int(top), TA_LEFT | TA_TOP, band, line, Ink, Paper);
+            start = stop + 2;
+        }
     }
     COLORREF at(int x, int y) const
     {
@@ -294,18 +355,24 @@ protected:
     static SIZE Extent(HFONT font, const std::wstring& text)
     {
         Drawing probe(4, 4, font);
+        if (HasSurrogatePair(text))
+            return Uniscribed(probe.dc(), text).size();
         SIZE extent = {};
         GetTextExtentPoint32W(probe.dc(), text.c_str(), int(text.size()), &extent);
         return extent;
     }
-    // Every character of the text draws something other than the box.
+    // Every character of the text draws something other than the box, or
+    // than two boxes where a surrogate pair is drawn half by half.
     void ExpectEveryCharacterInTheFont(HFONT font, const std::wstring& text)
     {
         int height = FontHeight(font);
         RECT area = {0, 0, 4 * height, height};
-        Drawing box(area.right, area.bottom, font);
-        box.Write(2, 0, TA_LEFT | TA_TOP, area, Missing, Ink, Paper);
         for (const std::wstring& character : CharactersOf(text)) {
+            Drawing box(area.right, area.bottom, font);
+            std::wstring boxes;
+            for (size_t unit = 0; unit < character.size(); ++unit)
+                boxes += Missing;
+            box.Write(2, 0, TA_LEFT | TA_TOP, area, boxes, Ink, Paper);
             Drawing alone(area.right, area.bottom, font);
             alone.Write(2, 0, TA_LEFT | TA_TOP, area, character, Ink, Paper);
             EXPECT_NE(FirstDifference(alone, box, area), "")
