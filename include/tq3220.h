@@ -621,6 +621,68 @@ TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
 TQ3220_API int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow,
                         BestFitProgressProc progress);
 
+/*
+ * Selecting a range of cells.
+ *
+ * Off until TBM_SETSELECTMODE switches it on (w = 1 on, any other value off;
+ * both messages answer the mode now stored, 0 or 1); while it is off, keys,
+ * the mouse, painting and notifications are as without it. While it is on,
+ * the table keeps one rectangle of cells between an anchor cell and the
+ * active end, which is always the current cell: a move or a click without
+ * Shift collapses the range onto the current cell; Shift with the arrows and
+ * Page Up/Down, Shift+click and a drag with the left button extend it from
+ * the anchor; Ctrl+A selects every cell; a click on a column heading's caption
+ * selects that column, on a row heading's caption that row (Shift+click
+ * extends). In row-select mode the range is a run of whole rows.
+ *
+ * TBM_GETSELECTION (l = TableRange*) fills in the range and answers 1, or
+ * answers 0 with every field -1 when there is none (the mode off, no rows or
+ * columns, or no current row). TBM_SETSELECTION (l = const TableRange*) reads
+ * the anchor, the active end and the flags, makes the active end the current
+ * cell, and answers 1; 0 leaves everything as it was (the mode off, a cell
+ * outside the table). TBSR_WHOLECOLUMNS stretches the range over all rows,
+ * TBSR_WHOLEROWS over all columns, also as rows are added.
+ *
+ * TBN_RANGECHANGED reports a changed range at the next paint, as the row and
+ * column changes are reported, also when lowering the row or column count
+ * pulled it back inside the table: column and row are the active end, param1
+ * and param2 the anchor's column and row, rect the first column, first row,
+ * last column and last row (all included), flags the TBSR_ bits; -1
+ * everywhere when the table has no range any more.
+ *
+ * A cell request for a cell of the range has TBF_SELECTED in flags (the
+ * table sets it before asking; the answer's bit is not read); with the
+ * highlight on (TBM_SETHIGHLIGHT) such a cell is preset to the highlight
+ * colours the current cell has.
+ */
+#define TBM_SETSELECTMODE   (WM_USER + 208)
+#define TBM_GETSELECTMODE   (WM_USER + 209)
+#define TBM_GETSELECTION    (WM_USER + 210)
+#define TBM_SETSELECTION    (WM_USER + 211)
+
+#define TBN_RANGECHANGED    1217
+
+#define TBF_SELECTED        0x0010
+
+#define TBSR_WHOLEROWS      0x0001
+#define TBSR_WHOLECOLUMNS   0x0002
+
+typedef struct TableRange {
+    int anchorColumn;
+    int anchorRow;
+    int activeColumn;  /* the current cell */
+    int activeRow;
+    int flags;         /* TBSR_ bits */
+    int firstColumn;   /* filled in by TBM_GETSELECTION, not read by TBM_SETSELECTION */
+    int firstRow;
+    int lastColumn;
+    int lastRow;
+} TableRange;
+
+TQ3220_LAYOUT(offsetof(TableRange, flags) == 16);
+TQ3220_LAYOUT(offsetof(TableRange, lastRow) == 32);
+TQ3220_LAYOUT(sizeof(TableRange) == 36);
+
 #ifdef __cplusplus
 }
 #endif

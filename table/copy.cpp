@@ -15,10 +15,6 @@
 
 namespace {
 
-struct CellRange {
-    int firstColumn, firstRow, lastColumn, lastRow;  // all included
-};
-
 // The length of the cell text the parent answered: within the record's own
 // buffer no further than its end; elsewhere (a buffer of the parent's) as
 // painting measures it, with lstrlenA or lstrlenW, which also survive a

@@ -3,6 +3,7 @@
 #include "lifecycle.h"
 #include "notify.h"
 #include "scrollbars.h"
+#include "selection.h"
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ LRESULT SetRowCount(TableState* table, int count)
 {
     if (count < 0)
         return table->rowCount;
+    // Fewer rows pull the current cell back; the range keeps its anchor.
+    ExtendingSelection keepAnchor(table);
     if (table->rowCount == 0)
         table->currentRow = table->topRow = 0;
     table->rowCount = count;
@@ -55,6 +58,7 @@ LRESULT AddRows(TableState* table, int delta)
 
 LRESULT SetColumnCount(TableState* table, unsigned count)
 {
+    ExtendingSelection keepAnchor(table);
     table->columnCount = count > unsigned(table->columnCapacity) ? table->columnCapacity : int(count);
     UpdateHorizontalScrollRange(table);
     if (table->leftColumn >= table->columnCount)

@@ -8,6 +8,7 @@
 #include "notify.h"
 #include "readers.h"
 #include "row_context.h"
+#include "selection.h"
 
 #include <climits>
 
@@ -328,6 +329,10 @@ LRESULT OnPaint(TableState* table)
     // The parent may remove every row or column while it hears of the changes;
     // then, too, only the background is left to show.
     if (!IsEmpty(table) && !ReportChanges(table))
+        return 0;
+    // The range follows the moves just reported; rows whose part of it changed
+    // wait to be painted from here on.
+    if (!ReportSelection(table))
         return 0;
     if (IsEmpty(table)) {
         PaintEmpty(table);

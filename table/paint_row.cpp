@@ -5,6 +5,7 @@
 #include "grid.h"
 #include "notify.h"
 #include "paint.h"
+#include "selection.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ struct RowLayout {
     CellColours colours;
     COLORREF fillerBack;    // the table's background as the row began, also in a highlighted row
     bool holdsCurrentCell;  // cell-select mode, the current row
+    CellRange selected;     // the selected range, empty when the row holds none of it
 };
 
 }  // namespace
@@ -196,7 +198,7 @@ static bool KeepsToCell(const CellRecord& answer, const RECT& given, const RECT&
 // Fills the record for TBN_GETCELL, asks the parent and returns the rectangle
 // it leaves, which the rest of the row follows.
 static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int column, const RECT& cell,
-                       CellColours colours, bool* alive)
+                       CellColours colours, int flags, bool* alive)
 {
     CellRecord& record = g_cellRecord;
     record.param2 = 0;
@@ -205,7 +207,7 @@ static RECT AskForCell(TableState* table, HDC dc, const RowLayout& layout, int c
     record.textColor = colours.text;
     record.backColor = colours.back;
     record.alignment = 0;
-    record.flags = 0;
+    record.flags = flags;
     record.bitmap = nullptr;
     record.ownerDrawn = 0;
     record.hdc = dc;
@@ -227,6 +229,9 @@ static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
     layout.colours = {table->textColor, table->backColor};
     layout.fillerBack = table->backColor;
     layout.holdsCurrentCell = false;
+    layout.selected = SelectedRange(table);
+    if (!layout.selected.HoldsRow(row))
+        layout.selected = CellRange{};
     g_cellRecord.param1 = 0;
     if (row == table->currentRow) {
         if (table->rowSelect) {
@@ -280,9 +285,16 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
                     focusCellDrawn = true;
                 }
             }
+            // Cells of the range look as the current cell does.
+            int flags = 0;
+            if (layout.selected.Holds(layout.row, c)) {
+                flags = TBF_SELECTED;
+                if (table->highlightSelection)
+                    colours = HighlightColours();
+            }
             bool alive;
             RECT given = {left, layout.top, right, layout.bottom};
-            RECT answer = AskForCell(table, dc, layout, c, given, colours, &alive);
+            RECT answer = AskForCell(table, dc, layout, c, given, colours, flags, &alive);
             if (!alive)
                 return false;
             // A right edge left of the left edge makes an empty cell. The

@@ -61,6 +61,8 @@ LRESULT OnNcCreate(HWND window)
     g_cellRecord.text = g_cellRecord.textBuffer;
     g_cellRecordW.text = g_cellRecordW.textBuffer;
 
+    // The block comes zero-filled; an empty selection is not all zeros.
+    PrivateOf<TablePrivate>(table).selection = SelectionRecord{};
     table->columnWidths = widths;
     table->columnCapacity = DefaultColumnCapacity;
     table->font = nullptr;

@@ -3,6 +3,7 @@
 
 #include "tq3220.h"
 #include "../frame/control_record.h"
+#include "cell_range.h"
 #include "column_sums.h"
 
 #include <cstdint>
@@ -107,6 +108,7 @@ struct TablePrivate {
     unsigned cacheStores;  // entries stored so far, to tell whether a parent's answer stored any
     int wheelRest;  // what the wheel turned short of a step, in 120ths of one
     int tiltRest;   // the same for the horizontal wheel
+    SelectionRecord selection;  // selection.h
 };
 
 // Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its

@@ -13,6 +13,7 @@
 #include "paint.h"
 #include "readers.h"
 #include "scrolling.h"
+#include "selection.h"
 #include "wheel.h"
 
 template <typename Field>
@@ -144,6 +145,12 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
     // Copying to the clipboard
     case TBM_SETCOPYMODE:      return SetCopyMode(table, wParam);
     case TBM_GETCOPYMODE:      return table->copyMode;
+
+    // Selecting a range
+    case TBM_SETSELECTMODE:    return SetSelectMode(table, wParam);
+    case TBM_GETSELECTMODE:    return SelectionOn(table);
+    case TBM_GETSELECTION:     return GetSelection(table, reinterpret_cast<TableRange*>(lParam));
+    case TBM_SETSELECTION:     return SetSelection(table, reinterpret_cast<const TableRange*>(lParam));
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

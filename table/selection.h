@@ -1,0 +1,52 @@
+// The selected range of cells (TBM_SETSELECTMODE): an anchor and the active
+// end, which is always the current cell.
+//
+// Every path that moves the current cell keeps working on currentRow and
+// currentColumn alone; the selection catches up with it whenever it is read
+// (SyncSelection). A current cell that moved since then collapses the range
+// onto itself, unless the move happened inside an ExtendingSelection scope
+// (Shift with a key or a click, a drag), which moves only the active end.
+#pragma once
+
+#include "cell_range.h"
+#include "state.h"
+
+// TBM_SETSELECTMODE: on only for exactly 1; the range starts collapsed onto
+// the current cell.
+LRESULT SetSelectMode(TableState* table, WPARAM on);
+bool SelectionOn(const TableState* table);
+
+// Brings the ends up to the current cell and the counts, and invalidates the
+// rows of the view whose picture the change of range alters. Gives the range,
+// empty while the mode is off.
+CellRange SyncSelection(TableState* table);
+
+// The range as last brought up to date, for painting: cells of this range are
+// drawn selected.
+CellRange SelectedRange(const TableState* table);
+
+// Moves of the current cell while one lives extend the range from the anchor.
+class ExtendingSelection {
+public:
+    explicit ExtendingSelection(TableState* table);
+    ~ExtendingSelection();
+    ExtendingSelection(const ExtendingSelection&) = delete;
+    ExtendingSelection& operator=(const ExtendingSelection&) = delete;
+
+private:
+    TableState* table_;
+};
+
+// Stretches the range over whole rows and/or columns (RangeWholeRows,
+// RangeWholeColumns), from the anchor kept (extend) or set to the current
+// cell; Ctrl+A and the headings' captions select through it.
+void StretchSelection(TableState* table, int whole, bool extend);
+
+// Sends TBN_RANGECHANGED when the range differs from the one last reported;
+// painting calls it with the other change reports. Gives whether the table is
+// still alive.
+bool ReportSelection(TableState* table);
+
+// TBM_GETSELECTION and TBM_SETSELECTION.
+LRESULT GetSelection(TableState* table, TableRange* range);
+LRESULT SetSelection(TableState* table, const TableRange* range);
