@@ -1,5 +1,6 @@
 // Notifications from a table to its parent, and the message hook.
 #include "notify.h"
+#include "answer_text.h"
 #include "lookup.h"
 
 #include <cstring>
@@ -24,18 +25,15 @@ static void CarryFields(To& to, const From& from)
 
 void* PublishedCellRecord(TableState* table)
 {
-    return TableIsUnicode(table) ? static_cast<void*>(&g_cellRecordW) : static_cast<void*>(&g_cellRecord);
+    return WithAnswerRecord(table, [](auto& record) -> void* { return &record; });
 }
 
 void EmptyAnsweredText(TableState* table)
 {
-    if (TableIsUnicode(table)) {
-        g_cellRecordW.text = g_cellRecordW.textBuffer;
-        g_cellRecordW.textBuffer[0] = L'\0';
-    } else {
-        g_cellRecord.text = g_cellRecord.textBuffer;
-        g_cellRecord.textBuffer[0] = '\0';
-    }
+    WithAnswerRecord(table, [](auto& record) {
+        record.text = record.textBuffer;
+        record.textBuffer[0] = 0;
+    });
 }
 
 static CellRequestHandler cellRequestHandler = nullptr;

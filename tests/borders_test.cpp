@@ -23,8 +23,9 @@ TEST_P(BorderFinding, TakesTheRightmostBorderInReach)
     ColumnBlock block(c.widths);
     ColumnBorder border = FindColumnBorder(block.sums(), int(c.widths.size()), c.leftColumn, c.x);
     EXPECT_EQ(border.column, c.column);
-    if (c.column >= 0)
+    if (c.column >= 0) {
         EXPECT_EQ(border.x, c.borderX);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BorderFinding, testing::Values(

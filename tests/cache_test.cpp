@@ -431,10 +431,12 @@ TEST_F(UnicodeCacheTest, ChangingTheFormatEitherWayEmptiesTheCache)
         Send(table, TBM_SETUNICODEFORMAT, unicode);
         EXPECT_EQ(repaint(), 0) << "a hit after changing to " << (unicode ? "Unicode" : "ANSI");
         EXPECT_GT(repaint(), 0);
-        for (const Request& r : requests)
-            if (r.fromCache)
+        for (const Request& r : requests) {
+            if (r.fromCache) {
                 EXPECT_TRUE(r.text == (unicode ? InternationalCell(r.row, r.column) : ansiText(r.row, r.column)))
                     << r.row << "," << r.column << (unicode ? " in Unicode" : " in ANSI");
+            }
+        }
     }
 }
 

@@ -376,8 +376,9 @@ TEST_F(ResizeUnderAttack, HeadingDestroyedDuringANotificationStopsAtOnce)
         }
         EXPECT_FALSE(IsWindow(heading)) << code;
         EXPECT_EQ(CodesFrom(heading).empty() ? code : CodesFrom(heading).back(), code);
-        if (code == TBN_GETCELL)
+        if (code == TBN_GETCELL) {
             EXPECT_EQ(Asked(heading).size(), 1u);
+        }
         EXPECT_TRUE(watch.untouched()) << code;
         parent = nullptr;
     }

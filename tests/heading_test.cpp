@@ -69,8 +69,9 @@ TEST_P(Separators, LieOverTheTableColumnLines)
     int left = 0;
     for (size_t column = c.leftColumn; column < c.widths.size() && left < 400; ++column) {
         int right = std::min(399, left + c.widths[column]);
-        if (right - left > 2)
+        if (right - left > 2) {
             EXPECT_EQ(strip.at((left + right) / 2, StripHeight / 2), CellBack[column % 4]) << "column " << column;
+        }
         left = right + 1;
     }
 }
@@ -129,8 +130,9 @@ TEST_F(HeadingTest, TheLookIn3DHasRaisedFramesUnlessTheParentClearsThem)
 {
     MakeScene({.headingStyle = TBS_3D, .colourCells = false});
     parent = [&](CellRecord& record, int code, HWND from) {
-        if (code == TBN_GETCELL && from == columnHeading)
+        if (code == TBN_GETCELL && from == columnHeading) {
             EXPECT_EQ(record.flags, 1);
+        }
         if (code == TBN_GETCELL && from == columnHeading && record.column == 1)
             record.flags = 0;
     };

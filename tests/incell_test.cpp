@@ -146,8 +146,9 @@ class FirstCharacter : public InCell, public testing::WithParamInterface<FirstCh
 TEST_P(FirstCharacter, IsTypedAfterTheStart)
 {
     const FirstCharacterCase& c = GetParam();
-    if (c.editStyle)
+    if (c.editStyle) {
         ASSERT_EQ(TB_SetEditClassEx(table, TQ3220_EDIT_CLASS, WS_CHILD | c.editStyle), 1);
+    }
     EXPECT_EQ(TB_StartEdit(table, "ab", c.mask, "", c.character), 1);
     EXPECT_EQ(EditText(), "ab") << "posted, not sent";
     PumpFor(50);

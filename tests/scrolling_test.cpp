@@ -56,8 +56,9 @@ TEST_P(VerticalRequests, MoveTheViewOnly)
             EXPECT_EQ(n.record.param1, c.overshoot);
             EXPECT_EQ(n.record.param2, 30);
         }
-    if (Count(TBN_TOPROWCHANGED))
+    if (Count(TBN_TOPROWCHANGED)) {
         EXPECT_EQ(Sent(TBN_TOPROWCHANGED)[0].record.row, c.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, VerticalRequests, testing::Values(
@@ -414,8 +415,9 @@ TEST_P(HorizontalRequests, MoveTheLeftColumn)
     EXPECT_EQ(LeftColumn(table), c.after);
     EXPECT_EQ(GetScrollPos(table, SB_HORZ), c.after);
     EXPECT_EQ(Column(table), 0);
-    if (Count(TBN_LEFTCOLCHANGED))
+    if (Count(TBN_LEFTCOLCHANGED)) {
         EXPECT_EQ(Sent(TBN_LEFTCOLCHANGED)[0].record.column, c.after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, HorizontalRequests, testing::Values(
