@@ -2,8 +2,7 @@
 // parent sees.
 #include "harness.h"
 #include "pixels.h"
-
-#include <usp10.h>
+#include "uniscribed.h"
 
 #include <algorithm>
 #include <string>
@@ -158,39 +157,6 @@ constexpr const wchar_t* Missing = L"\u0378";
 
 constexpr COLORREF Paper = RGB(255, 255, 250);
 constexpr COLORREF Ink = RGB(0, 0, 140);
-
-bool HasSurrogatePair(const std::wstring& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (IS_HIGH_SURROGATE(text[i]) && IS_LOW_SURROGATE(text[i + 1]))
-            return true;
-    return false;
-}
-
-// Uniscribe's layout of a text in the DC's font: unlike ExtTextOutW here, it
-// draws a character beyond the BMP with the font's glyph.
-class Uniscribed {
-public:
-    Uniscribed(HDC dc, const std::wstring& text)
-    {
-        ScriptStringAnalyse(dc, text.c_str(), int(text.size()), int(text.size()) * 3 / 2 + 16, -1,
-                            SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis_);
-    }
-    ~Uniscribed() { ScriptStringFree(&analysis_); }
-    SIZE size() const { return *ScriptString_pSize(analysis_); }
-    // Drawn opaque and clipped to the area, placed by the horizontal part of `align`.
-    void Write(HDC dc, int x, int y, UINT align, const RECT& area) const
-    {
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
-        int width = size().cx;
-        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
-        SetTextAlign(dc, align & ~TA_CENTER);
-        ScriptStringOut(analysis_, left, y, ETO_CLIPPED, &area, 0, 0, FALSE);
-    }
-
-private:
-    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
-};
 
 // A top-down 32-bit picture to draw into with GDI, as a window's pixels are read.
 class Drawing {
