@@ -3,6 +3,7 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <vector>
 
 TextSpan NarrowText(const char* text)
 {
@@ -29,14 +30,31 @@ static bool HasSurrogatePair(const TextSpan& text)
     return false;
 }
 
-// Uniscribe's layout of a wide text in the DC's font, other fonts standing in
-// for characters it lacks; null where Uniscribe fails.
+// Whether the DC's font has every character of the text; the halves of a
+// surrogate pair, which a lookup unit by unit cannot find, are left to
+// Uniscribe.
+static bool FontHasEveryBmpCharacter(HDC dc, const TextSpan& text)
+{
+    std::vector<WORD> glyphs(size_t(text.length));
+    if (GetGlyphIndicesW(dc, text.wide, text.length, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return false;
+    for (int i = 0; i < text.length; ++i)
+        if (glyphs[size_t(i)] == 0xFFFF && !IS_HIGH_SURROGATE(text.wide[i]) && !IS_LOW_SURROGATE(text.wide[i]))
+            return false;
+    return true;
+}
+
+// Uniscribe's layout of a wide text in the DC's font; null where Uniscribe
+// fails. Its font fallback takes some scripts (the mathematical letters among
+// them) to a font of its own choosing even where the DC's font has them,
+// which may then draw the missing-glyph box: other fonts are let in only for
+// a text with a character the font lacks.
 static SCRIPT_STRING_ANALYSIS Analyse(HDC dc, const TextSpan& text)
 {
+    DWORD flags = SSA_GLYPHS | (FontHasEveryBmpCharacter(dc, text) ? 0 : SSA_FALLBACK);
     SCRIPT_STRING_ANALYSIS analysis = nullptr;
-    HRESULT result = ScriptStringAnalyse(dc, text.wide, text.length, text.length * 3 / 2 + 16, -1,
-                                         SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                         &analysis);
+    HRESULT result = ScriptStringAnalyse(dc, text.wide, text.length, text.length * 3 / 2 + 16, -1, flags, 0,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr, &analysis);
     return SUCCEEDED(result) ? analysis : nullptr;
 }
 

@@ -154,6 +154,7 @@ const Script Scripts[] = {
 
 // A code point no font here has: drawn, it shows the font's missing-glyph box.
 constexpr const wchar_t* Missing = L"\u0378";
+constexpr const wchar_t* MissingBeyondTheBmp = L"\U0010FFFD";
 
 constexpr COLORREF Paper = RGB(255, 255, 250);
 constexpr COLORREF Ink = RGB(0, 0, 140);
@@ -327,18 +328,16 @@ protected:
         GetTextExtentPoint32W(probe.dc(), text.c_str(), int(text.size()), &extent);
         return extent;
     }
-    // Every character of the text draws something other than the box, or
-    // than two boxes where a surrogate pair is drawn half by half.
+    // Every character of the text draws something other than the box: a
+    // surrogate pair other than the box of a code point beyond the BMP that
+    // no font has.
     void ExpectEveryCharacterInTheFont(HFONT font, const std::wstring& text)
     {
         int height = FontHeight(font);
         RECT area = {0, 0, 4 * height, height};
         for (const std::wstring& character : CharactersOf(text)) {
             Drawing box(area.right, area.bottom, font);
-            std::wstring boxes;
-            for (size_t unit = 0; unit < character.size(); ++unit)
-                boxes += Missing;
-            box.Write(2, 0, TA_LEFT | TA_TOP, area, boxes, Ink, Paper);
+            box.Write(2, 0, TA_LEFT | TA_TOP, area, character.size() == 2 ? MissingBeyondTheBmp : Missing, Ink, Paper);
             Drawing alone(area.right, area.bottom, font);
             alone.Write(2, 0, TA_LEFT | TA_TOP, area, character, Ink, Paper);
             EXPECT_NE(FirstDifference(alone, box, area), "")

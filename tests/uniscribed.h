@@ -16,14 +16,14 @@ inline bool HasSurrogatePair(const std::wstring& text)
     return false;
 }
 
-// The layout of a text in the DC's font, other fonts standing in for
-// characters it lacks.
+// The layout of a text in the DC's font alone: the fonts of the tests have
+// every character of the texts they draw this way.
 class Uniscribed {
 public:
     Uniscribed(HDC dc, const std::wstring& text)
     {
         ScriptStringAnalyse(dc, text.c_str(), int(text.size()), int(text.size()) * 3 / 2 + 16, -1,
-                            SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis_);
+                            SSA_GLYPHS, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis_);
     }
     ~Uniscribed() { ScriptStringFree(&analysis_); }
     Uniscribed(const Uniscribed&) = delete;
