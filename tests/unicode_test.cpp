@@ -150,6 +150,7 @@ const Script Scripts[] = {
     {"Chinese", L"你好，世界", Han},
     {"Japanese", L"こんにちは、世界", Han},
     {"OutsideTheBmp", L"A\U0001D5A0\U0001F600B", Sans},  // a sans-serif capital A and a face
+    {"RightToLeftOutsideTheBmp", L"مرحبا \U0001D5A0 שלום", Sans},  // joined, reordered, with the A between
 };
 
 // A code point no font here has: drawn, it shows the font's missing-glyph box.

@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, WideEditScripts, testing::Values(
     ScriptCase{"Arabic", "DejaVu Sans", L"مرحبا بالعالم"},
     ScriptCase{"Chinese", "WenQuanYi Micro Hei", L"中文输入法"},
     ScriptCase{"Japanese", "WenQuanYi Micro Hei", L"ひらがなカタカナ"},
-    ScriptCase{"BeyondTheBmp", "DejaVu Sans", L"\U0001D5A0\U0001D5A1\U0001F600"}),
+    ScriptCase{"BeyondTheBmp", "DejaVu Sans", L"\U0001D5A0\U0001D5A1\U0001F600"},
+    ScriptCase{"RightToLeftBeyondTheBmp", "DejaVu Sans", L"مرحبا \U0001D5A0 שלום"}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 // Real Unicode input: each character a KEYEVENTF_UNICODE key, the letter
