@@ -3,6 +3,7 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 TextSpan NarrowText(const char* text)
@@ -88,26 +89,86 @@ void WriteText(HDC dc, int x, int y, UINT options, const RECT& clip, const TextS
         ExtTextOutA(dc, x, y, options, &clip, text.narrow, UINT(text.length), nullptr);
 }
 
+static bool IsLineBreak(WCHAR unit)
+{
+    return unit == L'\r' || unit == L'\n';
+}
+
+// Whether every prefix of the text marks a character of its own line:
+// DrawTextW's handling of an '&' before a line break is left to DrawTextW.
+static bool PrefixesStayInTheirLines(const TextSpan& text)
+{
+    for (int i = 0; i + 1 < text.length; ++i)
+        if (text.wide[i] == L'&' && IsLineBreak(text.wide[++i]))
+            return false;
+    return true;
+}
+
+// A line as DrawTextW shows it: "&&" is one '&', any other '&' is dropped
+// and marks the character after it (a pair whole), the last one marked being
+// underlined; an '&' that ends the text stays.
+struct ShownLine {
+    std::wstring units;
+    int marked = -1;  // first unit of the underlined character, or -1
+    int markedUnits = 0;
+};
+
+static ShownLine TakePrefixes(const WCHAR* start, const WCHAR* stop, const WCHAR* end)
+{
+    ShownLine line;
+    for (const WCHAR* unit = start; unit != stop; ++unit) {
+        if (*unit == L'&' && unit + 1 != end && *++unit != L'&') {
+            // The '&' is not shown; the character after it is marked.
+            line.marked = int(line.units.size());
+            line.markedUnits = IS_HIGH_SURROGATE(unit[0]) && unit + 1 != stop && IS_LOW_SURROGATE(unit[1]) ? 2 : 1;
+        }
+        line.units += *unit;
+    }
+    return line;
+}
+
+// The underline of the marked character, where DrawTextW draws it: one pixel
+// in the text colour below the baseline, across the character's width less
+// one pixel, clipped to the box.
+static void UnderlineMarked(HDC dc, int x, int baseline, const RECT& box, const ShownLine& line)
+{
+    int from = x + TextExtent(dc, {nullptr, line.units.c_str(), line.marked}).cx;
+    int to = x + TextExtent(dc, {nullptr, line.units.c_str(), line.marked + line.markedUnits}).cx - 1;
+    from = std::max(from, int(box.left));
+    to = std::min(to, int(box.right));
+    int y = baseline + 1;
+    if (from >= to || y < box.top || y >= box.bottom)
+        return;
+    HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(dc));
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, from, y, nullptr);
+    LineTo(dc, to, y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 // DrawTextW's lines of a text with a pair, each written as DrawTextW places
 // it: lines end at CR, LF or CR LF, each a font height below the one before,
-// aligned in the box and clipped to it. A text with '&', which DrawTextW takes
-// for a prefix, is left to DrawTextW.
+// aligned in the box and clipped to it, each '&' taken for a prefix.
 static bool DrawAnalysedLines(HDC dc, const TextSpan& text, const RECT& box, UINT format)
 {
-    const WCHAR* end = text.wide + text.length;
-    if (std::find(text.wide, end, L'&') != end)
+    if (!PrefixesStayInTheirLines(text))
         return false;
+    const WCHAR* end = text.wide + text.length;
     TEXTMETRICW metrics = {};
     GetTextMetricsW(dc, &metrics);
     int y = box.top;
     for (const WCHAR* start = text.wide;; y += metrics.tmHeight) {
         const WCHAR* stop = start;
-        while (stop != end && *stop != L'\r' && *stop != L'\n')
+        while (stop != end && !IsLineBreak(*stop))
             ++stop;
-        TextSpan line = {nullptr, start, int(stop - start)};
-        int width = TextExtent(dc, line).cx;
+        ShownLine line = TakePrefixes(start, stop, end);
+        TextSpan shown = {nullptr, line.units.c_str(), int(line.units.size())};
+        int width = TextExtent(dc, shown).cx;
         int x = format & DT_CENTER ? (box.left + box.right - width) / 2 : format & DT_RIGHT ? box.right - width : box.left;
-        WriteText(dc, x, y, ETO_CLIPPED, box, line);
+        WriteText(dc, x, y, ETO_CLIPPED, box, shown);
+        if (line.marked >= 0)
+            UnderlineMarked(dc, x, y + metrics.tmAscent, box, line);
         if (stop == end)
             return true;
         start = stop + (stop[0] == L'\r' && stop + 1 != end && stop[1] == L'\n' ? 2 : 1);

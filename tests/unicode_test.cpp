@@ -506,6 +506,43 @@ TEST_F(ScriptTest, MultiLineCellsAndCaptionsAreDrawnWithTheWideFunction)
     EXPECT_EQ(FirstDifference(alone, captions, inkBox, shownBox.left - inkBox.left, shownBox.top - inkBox.top), "");
 }
 
+// In a multi-line text with a pair, '&' is a prefix as DrawTextW takes it:
+// a line without a pair shows as DrawTextW draws it alone, and in the line
+// with the pair "&&" shows one '&' and a single '&' underlines the pair after
+// it, where DrawTextW underlines.
+TEST_F(ScriptTest, PrefixesOfAMultiLineTextWithAPairAreTakenAsDrawTextWTakesThem)
+{
+    HFONT font = FontOf(Sans, 18);
+    const std::wstring plain = L"&Save &as", paired = L"R&&D &\U0001D5A0x";
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, (plain + L"\r\n" + paired).c_str()); };
+    int height = FontHeight(font);
+    HWND table = MakeTable({.width = 420, .height = 200, .style = Visible | TBS_UNICODE, .font = font});
+    Send(table, TBM_SETMULTILINE, 1);
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    Send(table, TBM_SETBKCOLOR, 0, Paper);
+    Send(table, TBM_SETTEXTCOLOR, 0, Ink);
+    Send(table, TBM_SETROWHEIGHT, 2 * height + 4);
+    Send(table, TBM_SETCOLCOUNT, 1);
+    Send(table, TBM_SETCOLWIDTH, 0, 400);
+    Send(table, TBM_SETROWCOUNT, 0, 1);
+    UpdateWindow(table);
+    Pixels shown(table);
+
+    RECT area = {0, 0, 400, LONG(Send(table, TBM_GETROWHEIGHT))};
+    Drawing expected(shown.width(), shown.height(), font);
+    expected.DrawBox(area, plain, DT_LEFT);
+    RECT band = {0, height, 400, 2 * height};
+    const std::wstring seen = L"R&D \U0001D5A0x";
+    expected.Write(0, height, TA_LEFT | TA_TOP, band, seen, Ink, Paper);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(expected.dc(), &metrics);
+    int underline = height + metrics.tmAscent + 1;
+    expected.FillWithColour({Extent(font, L"R&D ").cx, underline, Extent(font, L"R&D \U0001D5A0").cx - 1, underline + 1},
+                            Ink);
+    EXPECT_GT(InkIn(expected, {0, 0, 400, height}, Ink), 0);
+    EXPECT_EQ(FirstDifference(shown, expected, area), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, testing::ValuesIn(Scripts),
                          [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
