@@ -2,8 +2,9 @@
 // (EditState, bytes) takes ANSI strings and draws with the A text functions;
 // VOR_EditW (WideEditState, code points) takes UTF-16 strings, joins the
 // halves of a surrogate pair that arrive as two WM_CHARs, uses the Unicode
-// clipboard and draws with the wide text functions. Every handler, the
-// painting and the mask engine are shared.
+// clipboard and draws with the wide text functions (Uniscribe for a text
+// with a surrogate pair). Every handler, the painting and the mask engine
+// are shared.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "clipboard.h"
+#include "../frame/text_drawing.h"
 #include "edit_state.h"
 #include "utf16.h"
 
@@ -121,17 +123,18 @@ struct EditForm<char32_t> {
         return int(wParam);
     }
 
+    // Measured and drawn as the table's cells are: a text with a surrogate
+    // pair through Uniscribe, so that the caret and the hit test follow the
+    // widths of the characters drawn.
     static int Width(HDC dc, const char32_t* text, int count)
     {
         WCHAR units[MaxUnits];
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, units, EncodeUtf16(text, count, units), &size);
-        return size.cx;
+        return TextExtent(dc, {nullptr, units, EncodeUtf16(text, count, units)}).cx;
     }
     static void Draw(HDC dc, int x, int y, const RECT& place, const char32_t* text, int count)
     {
         WCHAR units[MaxUnits];
-        ExtTextOutW(dc, x, y, ETO_OPAQUE, &place, units, UINT(EncodeUtf16(text, count, units)), nullptr);
+        WriteText(dc, x, y, ETO_OPAQUE, place, {nullptr, units, EncodeUtf16(text, count, units)});
     }
 
     static void PutOnClipboard(const char32_t* text)

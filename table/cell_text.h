@@ -1,28 +1,10 @@
-// Texts as the parent answers them and as the table draws and measures them:
-// bytes of the ANSI code page for an ANSI table, UTF-16 for a Unicode one.
-// Drawing and measuring go through here, the one place that chooses between
-// the platform's A and W text functions.
+// Texts as the parent answers them: bytes of the ANSI code page for an ANSI
+// table, UTF-16 for a Unicode one.
 #pragma once
 
 #include "state.h"
-
-struct CellText {
-    const char* narrow;  // the ANSI text, or null for a wide one
-    const WCHAR* wide;   // the wide text, or null for an ANSI one
-    int length;          // in bytes or UTF-16 units, without the terminating zero
-};
-
-// A text of either form; a missing text is empty. The length is measured
-// with lstrlenA and lstrlenW, which also survive a pointer the parent left
-// dangling.
-CellText NarrowText(const char* text);
-CellText WideText(const WCHAR* text);
+#include "../frame/text_drawing.h"
 
 // The text the parent answered to a notification built in `record` (the
 // table's or a heading's): for a Unicode table the wide record's.
-CellText AnsweredText(const TableState* table, const CellRecord& record);
-
-// ExtTextOut, DrawText and the text's extent in the form of the text.
-void WriteText(HDC dc, int x, int y, UINT options, const RECT& clip, const CellText& text);
-void DrawTextBox(HDC dc, const CellText& text, RECT box, UINT format);
-SIZE TextExtent(HDC dc, const CellText& text);
+TextSpan AnsweredText(const TableState* table, const CellRecord& record);

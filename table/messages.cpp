@@ -283,7 +283,7 @@ RECT CellClientRect(const TableState* table, int row, int column)
     return cell;
 }
 
-LRESULT GetTextWidth(TableState* table, const CellText& text)
+LRESULT GetTextWidth(TableState* table, const TextSpan& text)
 {
     HDC dc = GetTableDC(table);
     SIZE extent = TextExtent(dc, text);

@@ -24,7 +24,7 @@ LRESULT GetCellRect(TableState* table, CellGeometry* geometry);
 // puts it: left of leftColumn at negative x, above topRow at negative y.
 RECT CellClientRect(const TableState* table, int row, int column);
 // The width of a text (a null one is empty) in the table's font.
-LRESULT GetTextWidth(TableState* table, const CellText& text);
+LRESULT GetTextWidth(TableState* table, const TextSpan& text);
 LRESULT AttachHeading(TableState* table, WPARAM kind, HWND heading);
 LRESULT AnswerQuery(TableState* table, WPARAM query);
 

@@ -56,7 +56,7 @@ static int TextAnchor(const TableState* table, const RECT& area, int alignment)
     return area.left + (area.right - area.left) / 2;
 }
 
-static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY, const CellText& text)
+static void DrawCellText(TableState* table, HDC dc, const RECT& area, int textY, const TextSpan& text)
 {
     const CellRecord& answer = g_cellRecord;
     if (!table->multiLine) {
@@ -88,7 +88,7 @@ static void ClearMargin(TableState* table, HDC dc, const RECT& cell, int alignme
 static void DrawCellContents(TableState* table, HDC dc, const RECT& cell, int textY)
 {
     const CellRecord& answer = g_cellRecord;
-    CellText text = AnsweredText(table, answer);
+    TextSpan text = AnsweredText(table, answer);
     SetTextColor(dc, answer.textColor);
     SetBkColor(dc, answer.backColor);
     RECT area = cell;

@@ -2,8 +2,7 @@
 // parent sees.
 #include "harness.h"
 #include "pixels.h"
-
-#include <usp10.h>
+#include "uniscribed.h"
 
 #include <algorithm>
 #include <string>
@@ -151,46 +150,15 @@ const Script Scripts[] = {
     {"Chinese", L"你好，世界", Han},
     {"Japanese", L"こんにちは、世界", Han},
     {"OutsideTheBmp", L"A\U0001D5A0\U0001F600B", Sans},  // a sans-serif capital A and a face
+    {"RightToLeftOutsideTheBmp", L"مرحبا \U0001D5A0 שלום", Sans},  // joined, reordered, with the A between
 };
 
 // A code point no font here has: drawn, it shows the font's missing-glyph box.
 constexpr const wchar_t* Missing = L"\u0378";
+constexpr const wchar_t* MissingBeyondTheBmp = L"\U0010FFFD";
 
 constexpr COLORREF Paper = RGB(255, 255, 250);
 constexpr COLORREF Ink = RGB(0, 0, 140);
-
-bool HasSurrogatePair(const std::wstring& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (IS_HIGH_SURROGATE(text[i]) && IS_LOW_SURROGATE(text[i + 1]))
-            return true;
-    return false;
-}
-
-// Uniscribe's layout of a text in the DC's font: unlike ExtTextOutW here, it
-// draws a character beyond the BMP with the font's glyph.
-class Uniscribed {
-public:
-    Uniscribed(HDC dc, const std::wstring& text)
-    {
-        ScriptStringAnalyse(dc, text.c_str(), int(text.size()), int(text.size()) * 3 / 2 + 16, -1,
-                            SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis_);
-    }
-    ~Uniscribed() { ScriptStringFree(&analysis_); }
-    SIZE size() const { return *ScriptString_pSize(analysis_); }
-    // Drawn opaque and clipped to the area, placed by the horizontal part of `align`.
-    void Write(HDC dc, int x, int y, UINT align, const RECT& area) const
-    {
-        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
-        int width = size().cx;
-        int left = (align & TA_CENTER) == TA_CENTER ? x - width / 2 : (align & TA_RIGHT) ? x - width : x;
-        SetTextAlign(dc, align & ~TA_CENTER);
-        ScriptStringOut(analysis_, left, y, ETO_CLIPPED, &area, 0, 0, FALSE);
-    }
-
-private:
-    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
-};
 
 // A top-down 32-bit picture to draw into with GDI, as a window's pixels are read.
 class Drawing {
@@ -361,18 +329,16 @@ protected:
         GetTextExtentPoint32W(probe.dc(), text.c_str(), int(text.size()), &extent);
         return extent;
     }
-    // Every character of the text draws something other than the box, or
-    // than two boxes where a surrogate pair is drawn half by half.
+    // Every character of the text draws something other than the box: a
+    // surrogate pair other than the box of a code point beyond the BMP that
+    // no font has.
     void ExpectEveryCharacterInTheFont(HFONT font, const std::wstring& text)
     {
         int height = FontHeight(font);
         RECT area = {0, 0, 4 * height, height};
         for (const std::wstring& character : CharactersOf(text)) {
             Drawing box(area.right, area.bottom, font);
-            std::wstring boxes;
-            for (size_t unit = 0; unit < character.size(); ++unit)
-                boxes += Missing;
-            box.Write(2, 0, TA_LEFT | TA_TOP, area, boxes, Ink, Paper);
+            box.Write(2, 0, TA_LEFT | TA_TOP, area, character.size() == 2 ? MissingBeyondTheBmp : Missing, Ink, Paper);
             Drawing alone(area.right, area.bottom, font);
             alone.Write(2, 0, TA_LEFT | TA_TOP, area, character, Ink, Paper);
             EXPECT_NE(FirstDifference(alone, box, area), "")
@@ -538,6 +504,43 @@ TEST_F(ScriptTest, MultiLineCellsAndCaptionsAreDrawnWithTheWideFunction)
     ASSERT_EQ(shownBox.right - shownBox.left, inkBox.right - inkBox.left);
     ASSERT_EQ(shownBox.bottom - shownBox.top, inkBox.bottom - inkBox.top);
     EXPECT_EQ(FirstDifference(alone, captions, inkBox, shownBox.left - inkBox.left, shownBox.top - inkBox.top), "");
+}
+
+// In a multi-line text with a pair, '&' is a prefix as DrawTextW takes it:
+// a line without a pair shows as DrawTextW draws it alone, and in the line
+// with the pair "&&" shows one '&' and a single '&' underlines the pair after
+// it, where DrawTextW underlines.
+TEST_F(ScriptTest, PrefixesOfAMultiLineTextWithAPairAreTakenAsDrawTextWTakesThem)
+{
+    HFONT font = FontOf(Sans, 18);
+    const std::wstring plain = L"&Save &as", paired = L"R&&D &\U0001D5A0x";
+    host->answerCellW = [&](CellRecordW& record) { lstrcpyW(record.text, (plain + L"\r\n" + paired).c_str()); };
+    int height = FontHeight(font);
+    HWND table = MakeTable({.width = 420, .height = 200, .style = Visible | TBS_UNICODE, .font = font});
+    Send(table, TBM_SETMULTILINE, 1);
+    Send(table, TBM_SETHIGHLIGHT, 0);
+    Send(table, TBM_SETBKCOLOR, 0, Paper);
+    Send(table, TBM_SETTEXTCOLOR, 0, Ink);
+    Send(table, TBM_SETROWHEIGHT, 2 * height + 4);
+    Send(table, TBM_SETCOLCOUNT, 1);
+    Send(table, TBM_SETCOLWIDTH, 0, 400);
+    Send(table, TBM_SETROWCOUNT, 0, 1);
+    UpdateWindow(table);
+    Pixels shown(table);
+
+    RECT area = {0, 0, 400, LONG(Send(table, TBM_GETROWHEIGHT))};
+    Drawing expected(shown.width(), shown.height(), font);
+    expected.DrawBox(area, plain, DT_LEFT);
+    RECT band = {0, height, 400, 2 * height};
+    const std::wstring seen = L"R&D \U0001D5A0x";
+    expected.Write(0, height, TA_LEFT | TA_TOP, band, seen, Ink, Paper);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(expected.dc(), &metrics);
+    int underline = height + metrics.tmAscent + 1;
+    expected.FillWithColour({Extent(font, L"R&D ").cx, underline, Extent(font, L"R&D \U0001D5A0").cx - 1, underline + 1},
+                            Ink);
+    EXPECT_GT(InkIn(expected, {0, 0, 400, height}, Ink), 0);
+    EXPECT_EQ(FirstDifference(shown, expected, area), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, testing::ValuesIn(Scripts),

@@ -4,6 +4,7 @@
 // platform draws it. Fonts are chosen for the scripts and measured.
 #include "edit_fixture.h"
 #include "pixels.h"
+#include "uniscribed.h"
 
 #include <string>
 
@@ -60,22 +61,28 @@ protected:
         return made;
     }
 
-    // Width of a UTF-16 string in a font.
+    // Width of a UTF-16 string in a font: a string with a surrogate pair as
+    // Uniscribe lays it out.
     static int WideWidth(HFONT font, const std::wstring& text)
     {
         HDC dc = GetDC(nullptr);
         HGDIOBJ old = SelectObject(dc, font);
         SIZE size = {};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        if (HasSurrogatePair(text))
+            size = Uniscribed(dc, text).size();
+        else
+            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
         return size.cx;
     }
 
-    // What the platform draws for the text in the font, in the edit's
-    // colours and at the edit's place for its first character, on a window
-    // of the edit's size: the picture the edit must show.
-    Pixels Reference(HWND edit, HFONT font, const std::wstring& text)
+    // What the platform draws for the text in the font (Uniscribe for a
+    // text with a surrogate pair), in the edit's colours and at the edit's
+    // place for its first character, on a window of the edit's size: the
+    // picture the edit must show. Other colours and places for a part of it.
+    Pixels Reference(HWND edit, HFONT font, const std::wstring& text, int x = 1,
+                     COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), COLORREF back = GetSysColor(COLOR_WINDOW))
     {
         RECT client;
         GetClientRect(edit, &client);
@@ -84,10 +91,13 @@ protected:
         UpdateWindow(scratch);
         HDC dc = GetDC(scratch);
         HGDIOBJ old = SelectObject(dc, font);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, ink);
+        SetBkColor(dc, back);
         int top = client.bottom - (client.bottom + MeasureFont(font).tmHeight) / 2;
-        ExtTextOutW(dc, 1, top, ETO_OPAQUE, &client, text.c_str(), UINT(text.size()), nullptr);
+        if (HasSurrogatePair(text))
+            Uniscribed(dc, text).Write(dc, x, top, TA_LEFT | TA_TOP, client);
+        else
+            ExtTextOutW(dc, x, top, ETO_OPAQUE, &client, text.c_str(), UINT(text.size()), nullptr);
         SelectObject(dc, old);
         ReleaseDC(scratch, dc);
         Pixels picture(scratch);
@@ -99,7 +109,8 @@ protected:
     // box: the drawing differs from that of a code point no font has.
     bool HasGlyph(HWND edit, HFONT font, const std::wstring& character)
     {
-        return !(Reference(edit, font, L"\U0010FFFD") == Reference(edit, font, character));
+        const wchar_t* missing = character.size() == 2 ? L"\U0010FFFD" : L"\u0378";
+        return !(Reference(edit, font, missing) == Reference(edit, font, character));
     }
 };
 
@@ -113,7 +124,8 @@ class WideEditScripts : public WideEditTest, public testing::WithParamInterface<
 
 // Each text is set, read back exactly, and drawn as the platform draws the
 // whole string: shaped (Arabic joins its letters) and in the order of its
-// script, which drawing character by character would not give.
+// script, which drawing character by character would not give; characters
+// beyond the BMP with the font's glyphs.
 TEST_P(WideEditScripts, ShowsAndReturnsTheTextAsThePlatformDrawsIt)
 {
     const ScriptCase& c = GetParam();
@@ -123,13 +135,10 @@ TEST_P(WideEditScripts, ShowsAndReturnsTheTextAsThePlatformDrawsIt)
     ASSERT_EQ(SendMessageW(edit, WM_SETTEXT, 0, LPARAM(c.text.c_str())), 1);
     EXPECT_EQ(WideText(edit), c.text);
     UpdateWindow(edit);
-    // Wine 8's text functions draw no glyph beyond the BMP from any font, so
-    // there the pair is only checked to be drawn whole, as the platform does.
     for (size_t i = 0; i < c.text.size(); ++i) {
-        if (IS_HIGH_SURROGATE(c.text[i]))
-            ++i;
-        else
-            EXPECT_TRUE(HasGlyph(edit, font, c.text.substr(i, 1))) << c.face << " lacks a glyph at " << i;
+        size_t units = IS_HIGH_SURROGATE(c.text[i]) ? 2 : 1;
+        EXPECT_TRUE(HasGlyph(edit, font, c.text.substr(i, units))) << c.face << " lacks a glyph at " << i;
+        i += units - 1;
     }
     EXPECT_TRUE(Pixels(edit) == Reference(edit, font, c.text)) << c.name;
 }
@@ -141,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, WideEditScripts, testing::Values(
     ScriptCase{"Arabic", "DejaVu Sans", L"مرحبا بالعالم"},
     ScriptCase{"Chinese", "WenQuanYi Micro Hei", L"中文输入法"},
     ScriptCase{"Japanese", "WenQuanYi Micro Hei", L"ひらがなカタカナ"},
-    ScriptCase{"BeyondTheBmp", "WenQuanYi Micro Hei", L"\U00010400\U00010401\U00010428"}),
+    ScriptCase{"BeyondTheBmp", "DejaVu Sans", L"\U0001D5A0\U0001D5A1\U0001F600"},
+    ScriptCase{"RightToLeftBeyondTheBmp", "DejaVu Sans", L"مرحبا \U0001D5A0 שלום"}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 // Real Unicode input: each character a KEYEVENTF_UNICODE key, the letter
@@ -150,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WideEditScripts, testing::Values(
 TEST_F(WideEditTest, TypedUnicodeCharactersFillOnePositionEach)
 {
     UnicodeMessageLoop loop;
-    HFONT font = Font("WenQuanYi Micro Hei");
+    HFONT font = Font("DejaVu Sans");
     HWND edit = MakeWideEdit(font);
     SendMessageW(edit, TEM_SETMASK, 0, LPARAM(L"LLLL-nn"));
     SetFocus(edit);
@@ -322,6 +332,150 @@ TEST_F(WideEditTest, HighlightsTheSelectedCharacters)
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
     for (int x = 0; x < pixels.width(); ++x)
         EXPECT_EQ(pixels.at(x, 0), x >= from && x < to ? highlight : window) << "x " << x;
+}
+
+// A character beyond the BMP in a font that has it: DejaVu Sans's
+// sans-serif capital A. It fills one position, and the caret, the hit test
+// and the selection take its width as Uniscribe draws it.
+const wchar_t SansA[] = L"\U0001D5A0";
+
+class WideEditPairs : public WideEditTest {
+protected:
+    void SetUp() override
+    {
+        WideEditTest::SetUp();
+        sans = Font("DejaVu Sans");
+        edit = MakeWideEdit(sans);
+        SendMessageW(edit, TEM_SETMASK, 0, LPARAM(L"aaaaaaaa"));
+        SetFocus(edit);
+    }
+    // The edit's pixels without the caret, which blinks.
+    Pixels Shown() const
+    {
+        HideCaret(edit);
+        Pixels shown(edit);
+        ShowCaret(edit);
+        return shown;
+    }
+    // x of the caret after a text at the edit's start.
+    int After(const std::wstring& text) const { return 1 + WideWidth(sans, text); }
+    void SetText(const std::wstring& text)
+    {
+        SendMessageW(edit, WM_SETTEXT, 0, LPARAM(text.c_str()));
+        UpdateWindow(edit);
+    }
+    // A key, painted before the next one.
+    void Press(WORD key)
+    {
+        Send(edit, WM_KEYDOWN, key);
+        UpdateWindow(edit);
+    }
+    void PressWithShift(WORD key)
+    {
+        HeldKeys held({VK_SHIFT});
+        ASSERT_TRUE(held.stable());
+        Press(key);
+    }
+    HFONT sans = nullptr;
+    HWND edit = nullptr;
+};
+
+TEST_F(WideEditPairs, ATypedPairIsDrawnWithTheFontsGlyph)
+{
+    UnicodeMessageLoop loop;
+    const std::wstring text = L"x" + std::wstring(SansA) + L"y";
+    TypeUnicode(text.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return WideText(edit) == text; }));
+    EXPECT_EQ(WideEdit(edit)->caret, 3);
+    UpdateWindow(edit);
+    ASSERT_TRUE(HasGlyph(edit, sans, SansA));
+    EXPECT_TRUE(Shown() == Reference(edit, sans, text));
+    EXPECT_EQ(CaretPos().x, After(text));
+}
+
+// Home, then Right to the end and Left back to the start: each step moves
+// over one character, a pair whole, to the width measured up to there.
+TEST_F(WideEditPairs, TheCaretStepsOverAPairToItsMeasuredWidth)
+{
+    const std::wstring characters[] = {L"x", SansA, SansA, L"y", SansA};
+    std::wstring text;
+    for (const std::wstring& c : characters)
+        text += c;
+    SetText(text);
+    Press(VK_HOME);
+    std::wstring before;
+    for (int position = 0; position < 5; ++position) {
+        EXPECT_EQ(CaretPos().x, After(before)) << "right, at " << position;
+        before += characters[position];
+        Press(VK_RIGHT);
+    }
+    for (int position = 5; position > 0; --position) {
+        EXPECT_EQ(WideEdit(edit)->caret, position);
+        EXPECT_EQ(CaretPos().x, After(before)) << "left, at " << position;
+        before.resize(before.size() - characters[position - 1].size());
+        Press(VK_LEFT);
+    }
+    EXPECT_EQ(CaretPos().x, After(L""));
+}
+
+// A click a pixel inside a pair's left edge lands before it, one inside its
+// right edge after it, however many pairs lie before it.
+TEST_F(WideEditPairs, AClickLandsOnTheNearerSideOfAPair)
+{
+    const std::wstring pairs = std::wstring(SansA) + SansA + SansA;
+    SetText(pairs);
+    for (int pair = 0; pair < 3; ++pair) {
+        struct Click {
+            int x, caret;
+        };
+        int left = After(pairs.substr(0, 2 * pair)), right = After(pairs.substr(0, 2 * pair + 2));
+        for (Click click : {Click{left + 1, pair}, Click{right - 1, pair + 1}}) {
+            MovePointer(edit, click.x, 5);
+            PumpFor(50);
+            SendButton(MOUSEEVENTF_LEFTDOWN);
+            SendButton(MOUSEEVENTF_LEFTUP);
+            EXPECT_TRUE(PumpUntil([&] { return GetCapture() == nullptr && WideEdit(edit)->caret == click.caret; }))
+                << "x " << click.x << " lands at " << WideEdit(edit)->caret << ", not " << click.caret;
+        }
+    }
+}
+
+// Shift+Left from after the pair and Shift+Right from before it select the
+// pair whole: its highlight spans its measured width and shows its glyph in
+// the highlight's colours.
+TEST_F(WideEditPairs, ShiftAndAnArrowSelectThePairWhole)
+{
+    const std::wstring text = L"x" + std::wstring(SansA) + L"y";
+    SetText(text);
+    int from = After(L"x"), to = After(L"x" + std::wstring(SansA));
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), window = GetSysColor(COLOR_WINDOW);
+    Pixels pair = Reference(edit, sans, SansA, from, GetSysColor(COLOR_HIGHLIGHTTEXT), highlight);
+    struct Direction {
+        const char* name;
+        int start;
+        WORD key;
+    };
+    for (Direction d : {Direction{"Shift+Left", 2, VK_LEFT}, Direction{"Shift+Right", 1, VK_RIGHT}}) {
+        Press(VK_HOME);
+        for (int i = 0; i < d.start; ++i)
+            Press(VK_RIGHT);
+        PressWithShift(d.key);
+        WideEditState* state = WideEdit(edit);
+        EXPECT_EQ(state->selActive, 1) << d.name;
+        EXPECT_EQ(state->selStart, 1) << d.name;
+        EXPECT_EQ(state->selEnd, 2) << d.name;
+        Pixels shown = Shown();
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(shown.at(x, 0), x >= from && x < to ? highlight : window) << d.name << ", x " << x;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = from; x < to; ++x)
+                ASSERT_EQ(shown.at(x, y), pair.at(x, y)) << d.name << " at (" << x << ", " << y << ")";
+
+        // What is on the screen is what a full repaint draws.
+        InvalidateRect(edit, nullptr, FALSE);
+        UpdateWindow(edit);
+        EXPECT_TRUE(Shown() == shown) << d.name;
+    }
 }
 
 }  // namespace
