@@ -252,6 +252,8 @@ TEST_F(AccessTest, TableIsATableOfRowsOfCellsNamedByTheParent)
     EXPECT_EQ(asked.param1, 0);
 }
 
+// With the selection off, before it was ever on and after it was on with a
+// range of cells: the same states everywhere.
 TEST_F(AccessTest, OnlyTheCurrentCellIsFocusedAndSelected)
 {
     HWND table = MakeGrid(4, 3);
@@ -261,19 +263,34 @@ TEST_F(AccessTest, OnlyTheCurrentCellIsFocusedAndSelected)
     Pump();
     Object object = Object::OfWindow(table);
     const LONG plain = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            bool current = r == 2 && c == 1;
-            EXPECT_EQ(object.Child(r + 1).Child(c + 1).State(),
-                      current ? plain | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED : plain)
-                << r << "," << c;
+    const LONG tableState = object.State(), rowState = object.Child(1).State();
+    auto expectOnlyTheCurrentCell = [&] {
+        EXPECT_EQ(object.State(), tableState);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(object.Child(r + 1).State(), rowState) << r;
+            for (int c = 0; c < 3; ++c) {
+                bool current = r == 2 && c == 1;
+                EXPECT_EQ(object.Child(r + 1).Child(c + 1).State(),
+                          current ? plain | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED : plain)
+                    << r << "," << c;
+            }
         }
-    VARIANT focus = {};
-    EXPECT_EQ(object->get_accFocus(&focus), S_OK);
-    EXPECT_EQ(Object::From(focus).Name(), "R2C1");
-    VARIANT selection = {};
-    EXPECT_EQ(object->get_accSelection(&selection), S_OK);
-    EXPECT_EQ(Object::From(selection).Name(), "R2C1");
+        VARIANT focus = {};
+        EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+        EXPECT_EQ(Object::From(focus).Name(), "R2C1");
+        VARIANT selection = {};
+        EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+        EXPECT_EQ(Object::From(selection).Name(), "R2C1");
+    };
+    expectOnlyTheCurrentCell();
+    Send(table, TBM_SETSELECTMODE, 1);
+    TableRange range = {0, 0, 1, 2, TBSR_WHOLEROWS};
+    ASSERT_EQ(Send(table, TBM_SETSELECTION, 0, LPARAM(&range)), 1);
+    Pump();
+    ASSERT_NE(object.State(), tableState);
+    Send(table, TBM_SETSELECTMODE, 0);
+    Pump();
+    expectOnlyTheCurrentCell();
 }
 
 TEST_F(AccessTest, CellsAreReachedByNavigationAndByPoint)
@@ -973,38 +990,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderRanges, testing::Values(
     RangeReadCase{"RowsUp", true, 0, 4, 0, 2, 0, 0, 2, 3, 4},
     RangeReadCase{"OneRow", true, 0, 2, 0, 2, 0, 0, 2, 3, 2}),
     [](const testing::TestParamInfo<RangeReadCase>& info) { return std::string(info.param.name); });
-
-// The states of every object with the selection off, before it was ever on
-// and after it was on with a range: the same.
-TEST_F(AccessTest, WithTheSelectionOffEveryStateIsAsBefore)
-{
-    HWND table = MakeGrid(5, 3);
-    SetFocus(table);
-    Send(table, TBM_SETCURROW, 0, 2);
-    Send(table, TBM_SETCURCOL, 1);
-    Pump();
-    Object object = Object::OfWindow(table);
-    auto states = [&] {
-        std::vector<LONG> all = {object.State()};
-        for (int r = 0; r < 5; ++r) {
-            all.push_back(object.Child(r + 1).State());
-            for (int c = 0; c < 3; ++c)
-                all.push_back(object.Child(r + 1).Child(c + 1).State());
-        }
-        return all;
-    };
-    std::vector<LONG> before = states();
-    Send(table, TBM_SETSELECTMODE, 1);
-    Select(table, 0, 0, 1, 2);
-    Pump();
-    ASSERT_NE(states(), before);
-    Send(table, TBM_SETSELECTMODE, 0);
-    Pump();
-    EXPECT_EQ(states(), before);
-    VARTYPE form = VT_EMPTY;
-    EXPECT_EQ(SelectedNames(object, &form), std::vector<std::wstring>{L"R2C1"});
-    EXPECT_EQ(form, VT_DISPATCH);
-}
 
 // The selected cells of an ANSI table (characters of the code page) and of
 // a Unicode one (every script, outside the BMP too) are named exactly.
