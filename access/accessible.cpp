@@ -203,7 +203,6 @@ private:
                IsEqualGUID(id, UnknownInterfaceId);
     }
 
-
     static HRESULT NoText(BSTR* text)
     {
         if (!text)

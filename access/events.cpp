@@ -99,11 +99,11 @@ bool RaiseRangeEvents(TableState* table, const CellRange& before, const CellRang
         return true;
     // Cells the parent removed since have left the table, not the range.
     CellRange was = ReadableCells(table, before), now = ReadableCells(table, after);
-    if (CellCount(now) == 1)
-        return RaiseCellEvent(*platform, table, EVENT_OBJECT_SELECTION, {now.firstRow, now.firstColumn});
     long long changed = CellsChanged(was, now);
     if (changed == 0)
         return true;
+    if (CellCount(now) == 1)
+        return RaiseCellEvent(*platform, table, EVENT_OBJECT_SELECTION, {now.firstRow, now.firstColumn});
     if (changed > CellsNamedOneByOne) {
         platform->notifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, table->window, OBJID_CLIENT, CHILDID_SELF);
         return !TableDead(table);

@@ -1195,7 +1195,8 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 }
 
 // The active end moves away from the anchor, back towards it and over it
-// in every direction, the anchor moves alone, the range collapses; up to 20
+// in every direction, the anchor moves alone, the range collapses, the
+// active end moves and the cells stay the same; up to 20
 // changed cells are named one by one, more are a change within the table;
 // row-select mode changes whole rows. The focus event goes first, on the
 // active end, when it moved. (TBM_SETSELECTION moves the row and then the
@@ -1223,6 +1224,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderRangeEvents, testing::Values(
     RangeEventCase{"CollapsesOntoOneCell", false, {0, 0, 2, 2}, {2, 0, 2, 0}, {"focus R0C2", "only R0C2"}},
     RangeEventCase{"TwentyCellsJoin", false, {0, 0, 1, 0}, {0, 0, 1, 10}, Then({"focus R10C1"}, Added(0, 1, 1, 10))},
     RangeEventCase{"TwentyOneCellsJoin", false, {0, 0, 2, 0}, {0, 0, 2, 7}, {"focus R7C2", "within"}},
+    RangeEventCase{"TheActiveEndMovesInsideWholeColumns", false, {1, 1, 1, 1, TBSR_WHOLECOLUMNS},
+                   {1, 1, 1, 4, TBSR_WHOLECOLUMNS}, {"focus R4C1"}},
     RangeEventCase{"AllAtOnce", false, {0, 0, 0, 0}, {0, 0, 0, 0, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS}, {"within"}},
     RangeEventCase{"RowsGrowDown", true, {0, 1, 0, 1}, {0, 1, 0, 2}, Then({"focus R2C0"}, Added(0, 2, 3, 2))},
     RangeEventCase{"RowsGrowUp", true, {0, 5, 0, 5}, {0, 5, 0, 4}, Then({"focus R4C0"}, Added(0, 4, 3, 4))}),
