@@ -1,8 +1,11 @@
 // The accessible objects of a table, its rows and cells, and of the heading
 // strips and their cells.
 #include "accessible.h"
+#include "counted_object.h"
 #include "event_cells.h"
 #include "platform.h"
+#include "range_cells.h"
+#include "selected_cells.h"
 #include "../edit/edit_control.h"
 #include "../heading/column.h"
 #include "../heading/strip.h"
@@ -12,6 +15,7 @@
 #include "../table/messages.h"
 #include "../table/notify.h"
 #include "../table/readers.h"
+#include "../table/selection.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,11 +31,6 @@ bool OnHeading(Part part)
 {
     return part == Part::ColumnStrip || part == Part::ColumnHeader || part == Part::RowStrip ||
            part == Part::RowHeader;
-}
-
-int UsableColumns(const TableState* table)
-{
-    return std::min(table->columnCount, table->columnCapacity);
 }
 
 // The heading record behind a window of this process, or null.
@@ -132,7 +131,7 @@ bool IsSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-class AccessibleObject final : public IAccessible {
+class AccessibleObject final : public CountedObject<IAccessible> {
 public:
     AccessibleObject(Part part, HWND window, const void* record, int row, int column)
         : part_(part), window_(window), record_(record), row_(row), column_(column)
@@ -152,29 +151,6 @@ public:
         bool rows = GetWindowLongA(heading->window, GWL_STYLE) & TBS_ROWHEADING;
         return new (std::nothrow)
             AccessibleObject(rows ? Part::RowStrip : Part::ColumnStrip, heading->window, heading, -1, -1);
-    }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualGUID(id, AccessibleInterfaceId) || IsEqualGUID(id, DispatchInterfaceId) ||
-            IsEqualGUID(id, UnknownInterfaceId)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++references_); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        LONG left = --references_;
-        if (left == 0)
-            delete this;
-        return ULONG(left);
     }
 
     // IDispatch: clients of this interface call its methods directly.
@@ -221,7 +197,11 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
-    ~AccessibleObject() = default;
+    bool AnswersTo(REFIID id) const override
+    {
+        return IsEqualGUID(id, AccessibleInterfaceId) || IsEqualGUID(id, DispatchInterfaceId) ||
+               IsEqualGUID(id, UnknownInterfaceId);
+    }
 
     static HRESULT NoText(BSTR* text)
     {
@@ -253,7 +233,6 @@ private:
     AccessibleObject* CellAt(TableState* table, POINT client) const;
     AccessibleObject* HeaderAt(HeadingState* heading, TableState* table, POINT client) const;
 
-    LONG references_ = 1;
     Part part_;
     HWND window_;          // the table's window, or the heading's for heading parts
     const void* record_;   // compared with the window's record, never read through
@@ -548,6 +527,12 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role)
     return NumberOf(child, role, [](const AccessibleObject& object) { return object.Role(); });
 }
 
+// A row is selected when the range holds every cell of it.
+bool HoldsWholeRow(const TableState* table, const CellRange& range, int row)
+{
+    return range.HoldsRow(row) && range.firstColumn == 0 && range.lastColumn == UsableColumns(table) - 1;
+}
+
 LONG AccessibleObject::State() const
 {
     TableState* table = LiveTable();
@@ -560,13 +545,19 @@ LONG AccessibleObject::State() const
     if (ClientRect(&area) && part_ != Part::Table && (area.bottom <= 0 || area.top >= client.bottom ||
                                                       area.right <= 0 || area.left >= client.right))
         state |= STATE_SYSTEM_OFFSCREEN;
+    // With the selection on, a range is selected (from the anchor, as Shift
+    // extends it) and the current cell has the focus within it.
+    bool ranges = SelectionOn(table);
+    CellRange range = ranges ? ReadableCells(table, SyncSelection(table)) : CellRange{};
     switch (part_) {
     case Part::Table:
         state |= STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        if (ranges)
+            state |= STATE_SYSTEM_MULTISELECTABLE | STATE_SYSTEM_EXTSELECTABLE;
         break;
     case Part::Row:
         state |= STATE_SYSTEM_SELECTABLE;
-        if (table->rowSelect && row_ == table->currentRow)
+        if (ranges ? HoldsWholeRow(table, range, row_) : table->rowSelect && row_ == table->currentRow)
             state |= STATE_SYSTEM_SELECTED;
         break;
     case Part::EditField:
@@ -574,11 +565,15 @@ LONG AccessibleObject::State() const
         if (!(GetWindowLongA(table->editWindow, GWL_STYLE) & WS_VISIBLE))
             state |= STATE_SYSTEM_INVISIBLE;
         break;
-    case Part::Cell:
+    case Part::Cell: {
         state |= STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-        if (row_ == table->currentRow && column_ == table->currentColumn)
-            state |= STATE_SYSTEM_SELECTED | (focused ? STATE_SYSTEM_FOCUSED : 0);
+        bool current = row_ == table->currentRow && column_ == table->currentColumn;
+        if (ranges ? range.Holds(row_, column_) : current)
+            state |= STATE_SYSTEM_SELECTED;
+        if (current && focused)
+            state |= STATE_SYSTEM_FOCUSED;
         break;
+    }
     default:
         break;
     }
@@ -766,14 +761,23 @@ HRESULT AccessibleObject::accHitTest(LONG x, LONG y, VARIANT* hit)
     return found ? Dispatched(found, hit) : Integer(hit, CHILDID_SELF);
 }
 
+AccessibleObject* NewCell(TableState* table, int row, int column)
+{
+    return new (std::nothrow) AccessibleObject(Part::Cell, table->window, table, row, column);
+}
+
+IDispatch* CellObject(TableState* table, int row, int column)
+{
+    return NewCell(table, row, column);
+}
+
 // The object of the table's current cell, or null when it has none.
 AccessibleObject* CurrentCell(TableState* table)
 {
     if (table->rowCount == 0 || UsableColumns(table) == 0 || table->currentRow < 0 ||
         table->currentRow >= table->rowCount || table->currentColumn >= UsableColumns(table))
         return nullptr;
-    return new (std::nothrow) AccessibleObject(Part::Cell, table->window, table, table->currentRow,
-                                               table->currentColumn);
+    return NewCell(table, table->currentRow, table->currentColumn);
 }
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus)
@@ -798,7 +802,23 @@ HRESULT AccessibleObject::get_accSelection(VARIANT* selection)
         return CO_E_OBJNOTCONNECTED;
     if (part_ != Part::Table)
         return S_FALSE;
-    return Dispatched(CurrentCell(LiveTable()), selection);
+    TableState* table = LiveTable();
+    if (!SelectionOn(table))
+        return Dispatched(CurrentCell(table), selection);
+    // A single cell by an id the table resolves; more as an enumeration
+    // that makes the cells' objects as they are fetched.
+    CellRange range = ReadableCells(table, SyncSelection(table));
+    long long count = CellCount(range);
+    if (count == 0)
+        return Empty(selection);
+    if (count == 1)
+        return Integer(selection, EventIdForCell(window_, range.firstRow, range.firstColumn));
+    IEnumVARIANT* cells = NewSelectedCells(table, range, CellObject);
+    if (!cells)
+        return E_OUTOFMEMORY;
+    selection->vt = VT_UNKNOWN;
+    selection->punkVal = cells;
+    return S_OK;
 }
 
 HRESULT AccessibleObject::accSelect(LONG flags, VARIANT child)
@@ -862,7 +882,7 @@ LRESULT AnswerEditObject(HWND edit, WPARAM wParam, LPARAM lParam)
 
 void ConnectReaders()
 {
-    SetTableReaders({AnswerTableObject, RaiseCurrentCellEvents, RaiseScrollEvent, RaiseEditEndEvents});
+    SetTableReaders({AnswerTableObject, RaiseCurrentCellEvents, RaiseScrollEvent, RaiseEditEndEvents, RaiseRangeEvents});
     SetHeadingObjectAnswer(AnswerHeadingObject);
     SetEditObjectAnswer(AnswerEditObject);
 }

@@ -1,6 +1,7 @@
 // What a screen reader sees of the controls: the accessible objects that a
 // table and its headings give for WM_GETOBJECT, the edit's, and the events
-// raised when the current cell moves, the table scrolls or an edit ends.
+// raised when the current cell moves, the selected range changes, the table
+// scrolls or an edit ends.
 // This layer sits above the controls: they reach it only through the
 // handlers it registers with them.
 //
@@ -30,6 +31,11 @@ void ConnectReaders();
 // Raised only once a client has asked for an object in this process. A
 // client listening in the process may call back into the table while the
 // event is raised; each gives whether the table is still alive afterwards.
-bool RaiseCurrentCellEvents(TableState* table);  // focus (when the table has it) and selection
+// Focus (when the table has it) and, with the selection off, selection.
+bool RaiseCurrentCellEvents(TableState* table);
+// With the selection on: the cell a range of one cell is, the cells that
+// joined and left a range that changed by a few, or a change within the
+// table for more.
+bool RaiseRangeEvents(TableState* table, const CellRange& before, const CellRange& after);
 bool RaiseScrollEvent(TableState* table);
 bool RaiseEditEndEvents(TableState* table, int row, int column);  // the cell's name changed, focus back

@@ -1,9 +1,13 @@
-// The events a screen reader follows: the current cell's moves, scrolling
-// and the end of an edit; and the ids that name the cells in them.
+// The events a screen reader follows: the current cell's moves, the
+// selected range's changes, scrolling and the end of an edit; and the ids
+// that name the cells in them.
 #include "accessible.h"
 #include "event_cells.h"
 #include "platform.h"
+#include "range_cells.h"
+#include "selected_cells.h"
 #include "../table/lookup.h"
+#include "../table/selection.h"
 
 namespace {
 
@@ -66,8 +70,47 @@ bool RaiseCurrentCellEvents(TableState* table)
         if (TableDead(table))
             return false;
     }
+    // With the selection on, the range's own events tell what is selected.
+    if (SelectionOn(table))
+        return true;
     platform->notifyWinEvent(EVENT_OBJECT_SELECTION, window, OBJID_CLIENT, id);
     return !TableDead(table);
+}
+
+namespace {
+
+// Up to this many cells joining or leaving the range are named one by one;
+// a larger change is told as a change within the table, which a reader
+// answers by reading the selection again.
+constexpr long long CellsNamedOneByOne = 20;
+
+bool RaiseCellEvent(const AccessPlatform& platform, TableState* table, DWORD event, CellPlace cell)
+{
+    platform.notifyWinEvent(event, table->window, OBJID_CLIENT, EventIdForCell(table->window, cell.row, cell.column));
+    return !TableDead(table);
+}
+
+}  // namespace
+
+bool RaiseRangeEvents(TableState* table, const CellRange& before, const CellRange& after)
+{
+    const AccessPlatform* platform = ActiveAccessPlatform();
+    if (!platform || !SelectionOn(table))
+        return true;
+    // Cells the parent removed since have left the table, not the range.
+    CellRange was = ReadableCells(table, before), now = ReadableCells(table, after);
+    long long changed = CellsChanged(was, now);
+    if (changed == 0)
+        return true;
+    if (CellCount(now) == 1)
+        return RaiseCellEvent(*platform, table, EVENT_OBJECT_SELECTION, {now.firstRow, now.firstColumn});
+    if (changed > CellsNamedOneByOne) {
+        platform->notifyWinEvent(EVENT_OBJECT_SELECTIONWITHIN, table->window, OBJID_CLIENT, CHILDID_SELF);
+        return !TableDead(table);
+    }
+    auto removed = [&](CellPlace cell) { return RaiseCellEvent(*platform, table, EVENT_OBJECT_SELECTIONREMOVE, cell); };
+    auto added = [&](CellPlace cell) { return RaiseCellEvent(*platform, table, EVENT_OBJECT_SELECTIONADD, cell); };
+    return EachCellOutside(was, now, removed) && EachCellOutside(now, was, added);
 }
 
 bool RaiseScrollEvent(TableState* table)

@@ -25,4 +25,5 @@ const AccessPlatform* ActiveAccessPlatform();
 // that nothing is linked in for them.
 extern const IID AccessibleInterfaceId;
 extern const IID DispatchInterfaceId;
+extern const IID EnumVariantInterfaceId;
 extern const IID UnknownInterfaceId;

@@ -17,7 +17,12 @@ static bool NobodyHearsOfEdit(TableState*, int, int)
     return true;
 }
 
-static TableReaders readers = {AnswerAsPlainWindow, NobodyHears, NobodyHears, NobodyHearsOfEdit};
+static bool NobodyHearsOfRange(TableState*, const CellRange&, const CellRange&)
+{
+    return true;
+}
+
+static TableReaders readers = {AnswerAsPlainWindow, NobodyHears, NobodyHears, NobodyHearsOfEdit, NobodyHearsOfRange};
 
 void SetTableReaders(const TableReaders& registered)
 {

@@ -14,6 +14,9 @@ struct TableReaders {
     bool (*currentCellMoved)(TableState* table);
     bool (*scrolled)(TableState* table);
     bool (*editEnded)(TableState* table, int row, int column);  // the cell's text may be new; focus is back
+    // The selected range went from before to after (TBM_SETSELECTMODE); the
+    // parent has heard of it.
+    bool (*rangeChanged)(TableState* table, const CellRange& before, const CellRange& after);
 };
 
 void SetTableReaders(const TableReaders& readers);

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "notify.h"
 #include "options.h"
+#include "readers.h"
 
 #include <algorithm>
 
@@ -119,6 +120,7 @@ bool ReportSelection(TableState* table)
         return true;
     // Recorded before the parent hears of it: a range the parent changes
     // while it handles the report is reported again at the next paint.
+    CellRange before = selection.reportedRange;
     selection.reportedEnds = selection.ends;
     selection.reportedRange = range;
     CellRecord& record = g_cellRecord;
@@ -128,7 +130,8 @@ bool ReportSelection(TableState* table)
     record.param2 = selection.ends.anchorRow;
     record.rect = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
     record.flags = selection.ends.whole;
-    return SendNotification(table, TBN_RANGECHANGED);
+    // Screen readers hear of the change after the parent.
+    return SendNotification(table, TBN_RANGECHANGED) && Readers().rangeChanged(table, before, range);
 }
 
 LRESULT GetSelection(TableState* table, TableRange* answer)

@@ -252,6 +252,8 @@ TEST_F(AccessTest, TableIsATableOfRowsOfCellsNamedByTheParent)
     EXPECT_EQ(asked.param1, 0);
 }
 
+// With the selection off, before it was ever on and after it was on with a
+// range of cells: the same states everywhere.
 TEST_F(AccessTest, OnlyTheCurrentCellIsFocusedAndSelected)
 {
     HWND table = MakeGrid(4, 3);
@@ -261,19 +263,34 @@ TEST_F(AccessTest, OnlyTheCurrentCellIsFocusedAndSelected)
     Pump();
     Object object = Object::OfWindow(table);
     const LONG plain = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            bool current = r == 2 && c == 1;
-            EXPECT_EQ(object.Child(r + 1).Child(c + 1).State(),
-                      current ? plain | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED : plain)
-                << r << "," << c;
+    const LONG tableState = object.State(), rowState = object.Child(1).State();
+    auto expectOnlyTheCurrentCell = [&] {
+        EXPECT_EQ(object.State(), tableState);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(object.Child(r + 1).State(), rowState) << r;
+            for (int c = 0; c < 3; ++c) {
+                bool current = r == 2 && c == 1;
+                EXPECT_EQ(object.Child(r + 1).Child(c + 1).State(),
+                          current ? plain | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED : plain)
+                    << r << "," << c;
+            }
         }
-    VARIANT focus = {};
-    EXPECT_EQ(object->get_accFocus(&focus), S_OK);
-    EXPECT_EQ(Object::From(focus).Name(), "R2C1");
-    VARIANT selection = {};
-    EXPECT_EQ(object->get_accSelection(&selection), S_OK);
-    EXPECT_EQ(Object::From(selection).Name(), "R2C1");
+        VARIANT focus = {};
+        EXPECT_EQ(object->get_accFocus(&focus), S_OK);
+        EXPECT_EQ(Object::From(focus).Name(), "R2C1");
+        VARIANT selection = {};
+        EXPECT_EQ(object->get_accSelection(&selection), S_OK);
+        EXPECT_EQ(Object::From(selection).Name(), "R2C1");
+    };
+    expectOnlyTheCurrentCell();
+    Send(table, TBM_SETSELECTMODE, 1);
+    TableRange range = {0, 0, 1, 2, TBSR_WHOLEROWS};
+    ASSERT_EQ(Send(table, TBM_SETSELECTION, 0, LPARAM(&range)), 1);
+    Pump();
+    ASSERT_NE(object.State(), tableState);
+    Send(table, TBM_SETSELECTMODE, 0);
+    Pump();
+    expectOnlyTheCurrentCell();
 }
 
 TEST_F(AccessTest, CellsAreReachedByNavigationAndByPoint)
@@ -827,6 +844,416 @@ TEST(AccessFromOutside, AReaderWalksTheDemoTableAndHearsWhatTheScreenShows)
         EXPECT_EQ(c, OrderColumnCount);
         row = row.Navigate(NAVDIR_DOWN);
     }
+}
+
+// With the selection on, a reader finds the selected range: the cells'
+// states, the table's selection (one cell by its id, more as an
+// enumeration) and the events of its changes.
+
+const IID EnumVariantId = {0x00020404, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// An enumeration of cells held by the test.
+class Cells {
+public:
+    explicit Cells(IUnknown* given)
+    {
+        if (given)
+            given->QueryInterface(EnumVariantId, reinterpret_cast<void**>(&cells_));
+    }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    ~Cells()
+    {
+        if (cells_)
+            cells_->Release();
+    }
+    IEnumVARIANT* operator->() const { return cells_; }
+    explicit operator bool() const { return cells_ != nullptr; }
+
+    // Up to wanted names from here on, and what Next answered.
+    std::vector<std::wstring> Next(ULONG wanted, HRESULT* answer = nullptr) const
+    {
+        std::vector<VARIANT> got(wanted);
+        ULONG fetched = 0;
+        HRESULT result = cells_->Next(wanted, got.data(), &fetched);
+        if (answer)
+            *answer = result;
+        std::vector<std::wstring> names;
+        for (ULONG i = 0; i < fetched && i < wanted; ++i)
+            names.push_back(Object::From(got[i]).WideName());
+        return names;
+    }
+
+private:
+    IEnumVARIANT* cells_ = nullptr;
+};
+
+// The names of the cells a table's selection gives, in its order, and the
+// form it came in.
+std::vector<std::wstring> SelectedNames(const Object& table, VARTYPE* form = nullptr)
+{
+    VARIANT selection = {};
+    table->get_accSelection(&selection);
+    if (form)
+        *form = selection.vt;
+    std::vector<std::wstring> names;
+    if (selection.vt == VT_I4) {
+        names.push_back(table.WideName(selection.lVal));
+    } else if (selection.vt == VT_DISPATCH) {
+        names.push_back(Object::From(selection).WideName());
+    } else if (selection.vt == VT_UNKNOWN) {
+        Cells cells(selection.punkVal);
+        for (std::vector<std::wstring> batch; cells && !(batch = cells.Next(7)).empty();)
+            names.insert(names.end(), batch.begin(), batch.end());
+    }
+    TheClient().clear(&selection);
+    return names;
+}
+
+std::wstring WideOf(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+// The names "R<row>C<column>" of a range's cells, row by row.
+std::vector<std::wstring> NamesOf(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    std::vector<std::wstring> names;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            names.push_back(WideOf("R" + std::to_string(r) + "C" + std::to_string(c)));
+    return names;
+}
+
+LRESULT Select(HWND table, int anchorColumn, int anchorRow, int activeColumn, int activeRow, int flags = 0)
+{
+    TableRange range = {anchorColumn, anchorRow, activeColumn, activeRow, flags};
+    return SendMessageA(table, TBM_SETSELECTION, 0, LPARAM(&range));
+}
+
+struct RangeReadCase {
+    const char* name;
+    bool rowSelect;
+    int anchorColumn, anchorRow, activeColumn, activeRow, flags;
+    int firstColumn, firstRow, lastColumn, lastRow;  // the cells selected
+};
+
+class ReaderRanges : public AccessTest, public testing::WithParamInterface<RangeReadCase> {};
+
+TEST_P(ReaderRanges, SelectedCellsAreSelectedAndListedInReadingOrder)
+{
+    const RangeReadCase& c = GetParam();
+    constexpr int Rows = 6, Columns = 4;
+    HWND table = MakeGrid(Rows, Columns);
+    SetFocus(table);
+    if (c.rowSelect)
+        Send(table, TBM_SETROWSELECT, 1);
+    Object object = Object::OfWindow(table);
+    ASSERT_TRUE(object);
+    const LONG plainTable = object.State();
+    ASSERT_EQ(Send(table, TBM_SETSELECTMODE, 1), 1);
+    ASSERT_EQ(Select(table, c.anchorColumn, c.anchorRow, c.activeColumn, c.activeRow, c.flags), 1);
+    Pump();
+
+    EXPECT_EQ(object.State(), plainTable | STATE_SYSTEM_MULTISELECTABLE | STATE_SYSTEM_EXTSELECTABLE);
+    int currentRow = int(Send(table, TBM_GETCURROW)), currentColumn = State(table)->currentColumn;
+    for (int r = 0; r < Rows; ++r) {
+        bool wholeRow = r >= c.firstRow && r <= c.lastRow && c.firstColumn == 0 && c.lastColumn == Columns - 1;
+        EXPECT_EQ(object.Child(r + 1).State() & STATE_SYSTEM_SELECTED, wholeRow ? STATE_SYSTEM_SELECTED : 0) << r;
+        for (int col = 0; col < Columns; ++col) {
+            bool inside = r >= c.firstRow && r <= c.lastRow && col >= c.firstColumn && col <= c.lastColumn;
+            bool current = r == currentRow && col == currentColumn;
+            EXPECT_EQ(object.Child(r + 1).Child(col + 1).State(),
+                      STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | (inside ? STATE_SYSTEM_SELECTED : 0) |
+                          (current ? STATE_SYSTEM_FOCUSED : 0))
+                << r << "," << col;
+        }
+    }
+    VARTYPE form = VT_EMPTY;
+    EXPECT_EQ(SelectedNames(object, &form), NamesOf(c.firstColumn, c.firstRow, c.lastColumn, c.lastRow));
+    bool single = c.firstColumn == c.lastColumn && c.firstRow == c.lastRow;
+    EXPECT_EQ(form, single ? VT_I4 : VT_UNKNOWN);
+}
+
+// The active end on every side of the anchor, whole rows, whole columns,
+// everything, and the runs of rows of row-select mode.
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderRanges, testing::Values(
+    RangeReadCase{"DownRight", false, 1, 1, 2, 3, 0, 1, 1, 2, 3},
+    RangeReadCase{"UpLeft", false, 2, 3, 1, 1, 0, 1, 1, 2, 3},
+    RangeReadCase{"UpRight", false, 1, 3, 2, 1, 0, 1, 1, 2, 3},
+    RangeReadCase{"DownLeft", false, 2, 1, 1, 3, 0, 1, 1, 2, 3},
+    RangeReadCase{"OneCell", false, 2, 4, 2, 4, 0, 2, 4, 2, 4},
+    RangeReadCase{"WholeRows", false, 2, 3, 1, 1, TBSR_WHOLEROWS, 0, 1, 3, 3},
+    RangeReadCase{"WholeColumns", false, 2, 3, 1, 1, TBSR_WHOLECOLUMNS, 1, 0, 2, 5},
+    RangeReadCase{"All", false, 0, 0, 0, 0, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS, 0, 0, 3, 5},
+    RangeReadCase{"RowsDown", true, 0, 1, 0, 3, 0, 0, 1, 3, 3},
+    RangeReadCase{"RowsUp", true, 0, 4, 0, 2, 0, 0, 2, 3, 4},
+    RangeReadCase{"OneRow", true, 0, 2, 0, 2, 0, 0, 2, 3, 2}),
+    [](const testing::TestParamInfo<RangeReadCase>& info) { return std::string(info.param.name); });
+
+// The selected cells of an ANSI table (characters of the code page) and of
+// a Unicode one (every script, outside the BMP too) are named exactly.
+class ReaderRangeNames : public AccessTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReaderRangeNames, TheSelectedCellsAreNamedExactly)
+{
+    const bool unicode = GetParam();
+    const int rows = InternationalCount;
+    HWND table = MakeGrid(rows, 3, WS_CHILD | WS_VISIBLE | (unicode ? TBS_UNICODE : 0));
+    host->answerCellW = [](CellRecordW& record) { lstrcpyW(record.text, InternationalCell(record.row, record.column)); };
+    host->answerCell = [](CellRecord& record) { wsprintfA(record.text, "Caf\xe9 %d \xbd%d", record.row, record.column); };
+    auto expected = [&](int row, int column) {
+        if (unicode)
+            return std::wstring(InternationalCell(row, column));
+        char text[64];
+        wsprintfA(text, "Caf\xe9 %d \xbd%d", row, column);
+        WCHAR wide[64];
+        MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 64);
+        return std::wstring(wide);
+    };
+    Object object = Object::OfWindow(table);
+    Send(table, TBM_SETSELECTMODE, 1);
+    Select(table, 2, rows - 1, 1, 0);
+    std::vector<std::wstring> names;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 1; c <= 2; ++c)
+            names.push_back(expected(r, c));
+    EXPECT_TRUE(SelectedNames(object) == names);
+    Select(table, 0, 3, 0, 3);
+    EXPECT_TRUE(SelectedNames(object) == std::vector<std::wstring>{expected(3, 0)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ReaderRangeNames, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Unicode" : "Ansi"; });
+
+// All of the largest table: 2^31-1 rows by 32,000 columns. The enumeration
+// walks it without holding it, and answers at its start, far inside, at its
+// end and past it.
+TEST_F(AccessTest, TheLargestRangeIsEnumeratedToItsEndAndPast)
+{
+    constexpr int Rows = 0x7fffffff, Columns = 32000;
+    HWND table = MakeGrid(3, 3);
+    ASSERT_EQ(Send(table, TBM_SETCOLCAPACITY, Columns), Columns);
+    Send(table, TBM_SETCOLCOUNT, Columns);
+    Send(table, TBM_SETROWCOUNT, 0, Rows);
+    ASSERT_EQ(Send(table, TBM_GETROWCOUNT), Rows);
+    Object object = Object::OfWindow(table);
+    Send(table, TBM_SETSELECTMODE, 1);
+    ASSERT_EQ(Select(table, 0, 0, 0, 0, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS), 1);
+    VARIANT selection = {};
+    ASSERT_EQ(object->get_accSelection(&selection), S_OK);
+    ASSERT_EQ(selection.vt, VT_UNKNOWN);
+    Cells cells(selection.punkVal);
+    TheClient().clear(&selection);
+    ASSERT_TRUE(cells);
+
+    HRESULT answer;
+    EXPECT_EQ(cells.Next(3, &answer), (std::vector<std::wstring>{L"R0C0", L"R0C1", L"R0C2"}));
+    EXPECT_EQ(answer, S_OK);
+    EXPECT_EQ(cells->Skip(Columns - 3 + 5), S_OK);
+    EXPECT_EQ(cells.Next(1), std::vector<std::wstring>{L"R1C5"});
+    // Far inside: a skip of the most a call can skip, many times over.
+    const long long total = (long long)Rows * Columns;
+    long long position = Columns + 6;
+    const ULONG most = 0xffffffffu;
+    while (total - position > (long long)most) {
+        ASSERT_EQ(cells->Skip(most), S_OK);
+        position += most;
+    }
+    // Two cells before the end, the end, and past it.
+    ASSERT_EQ(cells->Skip(ULONG(total - position - 2)), S_OK);
+    EXPECT_EQ(cells.Next(5, &answer), (std::vector<std::wstring>{L"R2147483646C31998", L"R2147483646C31999"}));
+    EXPECT_EQ(answer, S_FALSE);
+    EXPECT_TRUE(cells.Next(1, &answer).empty());
+    EXPECT_EQ(answer, S_FALSE);
+    EXPECT_EQ(cells->Skip(1), S_FALSE);
+    // A copy goes on from where the original is; a reset starts again.
+    EXPECT_EQ(cells->Reset(), S_OK);
+    cells->Skip(Columns + 1);
+    IEnumVARIANT* copied = nullptr;
+    ASSERT_EQ(cells->Clone(&copied), S_OK);
+    Cells copy(copied);
+    copied->Release();
+    EXPECT_EQ(copy.Next(1), std::vector<std::wstring>{L"R1C1"});
+    EXPECT_EQ(cells.Next(2), (std::vector<std::wstring>{L"R1C1", L"R1C2"}));
+    // The largest skip from there lands where the numbering, row by row, says.
+    EXPECT_EQ(cells->Skip(most), S_OK);
+    EXPECT_EQ(cells.Next(1), std::vector<std::wstring>{WideOf("R" + std::to_string((Columns + 3 + (long long)most) / Columns) +
+                                                              "C" + std::to_string((Columns + 3 + (long long)most) % Columns))});
+}
+
+// Counts lowered while a reader holds an enumeration: it goes on over the
+// cells still in the table and never names one that is gone; after the
+// table's end it answers that the table is gone.
+TEST_F(AccessTest, AnEnumerationFollowsTheCountsDownAndTheTablesEnd)
+{
+    HWND table = MakeGrid(12, 5);
+    Object object = Object::OfWindow(table);
+    Send(table, TBM_SETSELECTMODE, 1);
+    Select(table, 1, 2, 3, 9);
+    VARIANT selection = {};
+    ASSERT_EQ(object->get_accSelection(&selection), S_OK);
+    Cells cells(selection.punkVal);
+    TheClient().clear(&selection);
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells.Next(2), (std::vector<std::wstring>{L"R2C1", L"R2C2"}));
+    Send(table, TBM_SETROWCOUNT, 0, 4);
+    Send(table, TBM_SETCOLCOUNT, 3);
+    HRESULT answer;
+    // Of the range, R2C1 R2C2 R3C1 R3C2 remain; two were fetched.
+    EXPECT_EQ(cells.Next(100, &answer), (std::vector<std::wstring>{L"R3C1", L"R3C2"}));
+    EXPECT_EQ(answer, S_FALSE);
+    cells->Reset();
+    EXPECT_EQ(cells.Next(100), NamesOf(1, 2, 2, 3));
+    // Fewer rows than the range starts at: nothing is left.
+    Send(table, TBM_SETROWCOUNT, 0, 2);
+    cells->Reset();
+    EXPECT_TRUE(cells.Next(10, &answer).empty());
+    EXPECT_EQ(answer, S_FALSE);
+    EXPECT_EQ(cells->Skip(1), S_FALSE);
+    DestroyWindow(table);
+    Pump();
+    VARIANT one = {};
+    ULONG fetched = 7;
+    EXPECT_EQ(cells->Next(1, &one, &fetched), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(one.vt, VT_EMPTY);
+}
+
+class ReaderRangeListening : public AccessEvents {
+protected:
+    // The events of the selection a reader follows, in order, as words: the
+    // kind, and the cell it names (read back as a reader reads it).
+    static std::vector<std::string> SelectionWords(HWND table)
+    {
+        std::vector<std::string> words;
+        for (const Heard& h : heard) {
+            if (h.window != table)
+                continue;
+            switch (h.event) {
+            case EVENT_OBJECT_FOCUS:
+                if (h.child != CHILDID_SELF)
+                    words.push_back("focus " + NameFrom(h));
+                break;
+            case EVENT_OBJECT_SELECTION:       words.push_back("only " + NameFrom(h)); break;
+            case EVENT_OBJECT_SELECTIONADD:    words.push_back("add " + NameFrom(h)); break;
+            case EVENT_OBJECT_SELECTIONREMOVE: words.push_back("remove " + NameFrom(h)); break;
+            case EVENT_OBJECT_SELECTIONWITHIN:
+                words.push_back(h.child == CHILDID_SELF ? "within" : "within a child");
+                break;
+            default:
+                break;
+            }
+        }
+        return words;
+    }
+};
+
+struct RangeEventCase {
+    const char* name;
+    bool rowSelect;
+    TableRange from, to;
+    std::vector<std::string> heard;
+};
+
+class ReaderRangeEvents : public ReaderRangeListening, public testing::WithParamInterface<RangeEventCase> {};
+
+TEST_P(ReaderRangeEvents, AChangeOfTheRangeIsHeardCellByCellOrAsAWhole)
+{
+    const RangeEventCase& c = GetParam();
+    HWND table = MakeGrid(12, 4);
+    SetFocus(table);
+    if (c.rowSelect)
+        Send(table, TBM_SETROWSELECT, 1);
+    Object object = Object::OfWindow(table);
+    Send(table, TBM_SETSELECTMODE, 1);
+    ASSERT_EQ(Send(table, TBM_SETSELECTION, 0, LPARAM(&c.from)), 1);
+    Pump();
+    heard.clear();
+    ASSERT_EQ(Send(table, TBM_SETSELECTION, 0, LPARAM(&c.to)), 1);
+    Pump();
+    EXPECT_EQ(SelectionWords(table), c.heard);
+    // Painting again raises nothing more.
+    heard.clear();
+    InvalidateRect(table, nullptr, FALSE);
+    Pump();
+    EXPECT_TRUE(SelectionWords(table).empty());
+}
+
+std::vector<std::string> Added(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    std::vector<std::string> words;
+    for (const std::wstring& name : NamesOf(firstColumn, firstRow, lastColumn, lastRow))
+        words.push_back("add " + std::string(name.begin(), name.end()));
+    return words;
+}
+
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The active end moves away from the anchor, back towards it and over it
+// in every direction, the anchor moves alone, the range collapses, the
+// active end moves and the cells stay the same; up to 20
+// changed cells are named one by one, more are a change within the table;
+// row-select mode changes whole rows. The focus event goes first, on the
+// active end, when it moved. (TBM_SETSELECTION moves the row and then the
+// column, each painted at once: each case moves the active end along one
+// of them.)
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderRangeEvents, testing::Values(
+    RangeEventCase{"GrowsDown", false, {1, 1, 2, 1}, {1, 1, 2, 3},
+                   {"focus R3C2", "add R2C1", "add R2C2", "add R3C1", "add R3C2"}},
+    RangeEventCase{"GrowsUp", false, {2, 3, 1, 3}, {2, 3, 1, 1},
+                   {"focus R1C1", "add R1C1", "add R1C2", "add R2C1", "add R2C2"}},
+    RangeEventCase{"GrowsRight", false, {1, 1, 1, 2}, {1, 1, 3, 2},
+                   {"focus R2C3", "add R1C2", "add R1C3", "add R2C2", "add R2C3"}},
+    RangeEventCase{"GrowsLeft", false, {3, 1, 3, 2}, {3, 1, 1, 2},
+                   {"focus R2C1", "add R1C1", "add R1C2", "add R2C1", "add R2C2"}},
+    RangeEventCase{"ShrinksUp", false, {0, 0, 2, 2}, {0, 0, 2, 1},
+                   {"focus R1C2", "remove R2C0", "remove R2C1", "remove R2C2"}},
+    RangeEventCase{"ShrinksLeft", false, {0, 0, 2, 2}, {0, 0, 1, 2},
+                   {"focus R2C1", "remove R0C2", "remove R1C2", "remove R2C2"}},
+    RangeEventCase{"FlipsUpOverTheAnchor", false, {1, 2, 2, 3}, {1, 2, 2, 0},
+                   {"focus R0C2", "remove R3C1", "remove R3C2", "add R0C1", "add R0C2", "add R1C1", "add R1C2"}},
+    RangeEventCase{"FlipsLeftOverTheAnchor", false, {2, 1, 3, 1}, {2, 1, 0, 1},
+                   {"focus R1C0", "remove R1C3", "add R1C0", "add R1C1"}},
+    RangeEventCase{"TheAnchorMovesAlone", false, {0, 0, 1, 1}, {3, 0, 1, 1},
+                   {"remove R0C0", "remove R1C0", "add R0C2", "add R0C3", "add R1C2", "add R1C3"}},
+    RangeEventCase{"CollapsesOntoOneCell", false, {0, 0, 2, 2}, {2, 0, 2, 0}, {"focus R0C2", "only R0C2"}},
+    RangeEventCase{"TwentyCellsJoin", false, {0, 0, 1, 0}, {0, 0, 1, 10}, Then({"focus R10C1"}, Added(0, 1, 1, 10))},
+    RangeEventCase{"TwentyOneCellsJoin", false, {0, 0, 2, 0}, {0, 0, 2, 7}, {"focus R7C2", "within"}},
+    RangeEventCase{"TheActiveEndMovesInsideWholeColumns", false, {1, 1, 1, 1, TBSR_WHOLECOLUMNS},
+                   {1, 1, 1, 4, TBSR_WHOLECOLUMNS}, {"focus R4C1"}},
+    RangeEventCase{"AllAtOnce", false, {0, 0, 0, 0}, {0, 0, 0, 0, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS}, {"within"}},
+    RangeEventCase{"RowsGrowDown", true, {0, 1, 0, 1}, {0, 1, 0, 2}, Then({"focus R2C0"}, Added(0, 2, 3, 2))},
+    RangeEventCase{"RowsGrowUp", true, {0, 5, 0, 5}, {0, 5, 0, 4}, Then({"focus R4C0"}, Added(0, 4, 3, 4))}),
+    [](const testing::TestParamInfo<RangeEventCase>& info) { return std::string(info.param.name); });
+
+// With the selection off the current cell's events are as they were, also
+// after it was on, and the switch itself raises none; nothing at all is
+// raised while no reader has asked.
+TEST_F(ReaderRangeListening, WithTheSelectionOffOrNobodyAskingTheRangeRaisesNothing)
+{
+    HWND table = MakeGrid(6, 3);
+    SetFocus(table);
+    Send(table, TBM_SETSELECTMODE, 1);
+    Select(table, 0, 0, 2, 3);
+    Pump();
+    Select(table, 0, 0, 1, 1, TBSR_WHOLECOLUMNS);
+    Pump();
+    EXPECT_TRUE(SelectionWords(table).empty());
+
+    Object object = Object::OfWindow(table);
+    Pump();
+    heard.clear();
+    Send(table, TBM_SETSELECTMODE, 0);
+    Pump();
+    EXPECT_TRUE(SelectionWords(table).empty());
+    Send(table, WM_KEYDOWN, VK_DOWN);
+    Pump();
+    EXPECT_EQ(SelectionWords(table), (std::vector<std::string>{"focus R2C1", "only R2C1"}));
 }
 
 }  // namespace
