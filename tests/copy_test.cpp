@@ -754,6 +754,17 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SelectedRangeCopy, testing::Combine(testing::Va
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Unicode" : "Ansi");
     });
 
+// Switched off again, the keys copy the current cell as they always did,
+// without reports.
+TEST_F(SelectedCopyTest, WithTheSelectionSwitchedOffTheKeysCopyTheCurrentCell)
+{
+    HWND table = SelectingTable({.rows = 4, .visible = 4});
+    Select(table, {0, 0, 1, 2});
+    EXPECT_EQ(Send(table, TBM_SETSELECTMODE, 0), 0);
+    EXPECT_EQ(PressWithCtrl('C'), (std::vector<int>{KeyDown, GetCell}));
+    EXPECT_EQ(ClipboardText(), "R2C1");
+}
+
 // A Unicode table's range goes exactly as the parent answered it.
 TEST_F(SelectedCopyTest, AUnicodeTablesRangeIsCopiedExactly)
 {
