@@ -568,10 +568,31 @@ TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
  * Copying by key is off until TBM_SETCOPYMODE switches it on (w = 1 on, any
  * other value off; both messages answer the mode now stored, 0 or 1). While
  * it is on, Ctrl+C and Ctrl+Insert (without Shift or Alt) copy the current
- * cell, or in row-select mode the whole current row, as TB_CopyCells does.
+ * cell, or in row-select mode the whole current row, as TB_CopyCells does;
+ * with the selection mode on (TBM_SETSELECTMODE, below) they copy the
+ * selected range instead, reporting as they go (TBN_COPYPROGRESS).
  * The key is reported first as always (TBN_KEYDOWN, and TBN_KEY for Insert);
  * a parent that destroys the table there, or a message hook that rewrites the
  * key, stops the copy.
+ *
+ * A copy of the selected range by key sends TBN_COPYPROGRESS after each row,
+ * as TB_CopyCells calls its progress function: param1 the rows done, param2
+ * the rows of the range, rect the range (first column, first row, last
+ * column, last row), row and column the last cell copied, flags 0. The
+ * parent answers in flags: TBCP_CANCEL cancels, TBCP_STOP stops and copies
+ * the rows done, other goes on. Escape pressed during the copy cancels it as
+ * TBCP_CANCEL does:
+ * after each row's report the table looks at the next key press waiting in
+ * the thread's input queue, without dispatching any message, and takes it out
+ * when it is Escape, so the key reaches no window; other keys wait their turn
+ * (an Escape behind one of them waits too). Last comes one more
+ * TBN_COPYPROGRESS with flags TBCP_RESULT, param1 the result as TB_CopyCells
+ * answers it (TBC_COPIED, TBC_TOOLARGE..., 0 when the parent removed cells of
+ * the range during the copy), param2 the rows done and rect the range, so the
+ * parent can tell the user; none comes when the parent destroyed the table.
+ * Copying the current cell or row with the selection mode off sends no
+ * TBN_COPYPROGRESS. Any range takes the same memory: the text alone, at most
+ * TBC_MAXTEXT bytes.
  *
  * TB_CopyCells copies the cells of columns firstColumn..lastColumn and rows
  * firstRow..lastRow (all four included; -1 as the last column or row means
@@ -617,6 +638,13 @@ TQ3220_API int WINAPI TB_SetEditClassW(HWND table, const WCHAR* className);
 #define TBC_TOOLARGE      (-2)
 #define TBC_NOCLIPBOARD   (-3)
 #define TBC_MAXTEXT       0x1000000  /* 16 MiB */
+
+#define TBN_COPYPROGRESS  1218
+
+/* flags of TBN_COPYPROGRESS */
+#define TBCP_CANCEL       1      /* answer to a row's report: cancel */
+#define TBCP_STOP         2      /* answer to a row's report: copy the rows done */
+#define TBCP_RESULT       0x100  /* the last report: param1 is the result */
 
 TQ3220_API int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow,
                         BestFitProgressProc progress);

@@ -7,9 +7,11 @@
 #include "lookup.h"
 #include "notify.h"
 #include "options.h"
+#include "selection.h"
 #include "../edit/clipboard.h"
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -45,12 +47,17 @@ size_t AnsweredLength(Answer& record)
     return SystemLength(text);
 }
 
+// Told after each row that is complete in the text, with that row; answers
+// as a progress function does: 1 cancels, 2 stops there, other goes on. An
+// empty one is never asked.
+using RowProgress = std::function<int(int row)>;
+
 // Asks for the cells row by row and collects their text from the record the
-// parent answers in. TBC_COPIED or TBC_STOPPED (by the progress function)
-// when the text is complete; 0 when the parent destroyed the table or
-// removed cells of the range; else the failure.
+// parent answers in. TBC_COPIED or TBC_STOPPED (by the progress) when the
+// text is complete; 0 when the parent destroyed the table or removed cells of
+// the range; else the failure.
 template <typename Answer>
-int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc progress, Answer& answer,
+int CollectCells(TableState* table, const CellRange& range, const RowProgress& progress, Answer& answer,
                  CopiedText<AnswerUnit<Answer>>& text)
 {
     static constexpr AnswerUnit<Answer> empty[1] = {};
@@ -70,7 +77,7 @@ int CollectCells(TableState* table, const CellRange& range, BestFitProgressProc 
         }
         if (!progress)
             continue;
-        int answered = progress(row + 1, range.lastRow + 1);
+        int answered = progress(row);
         if (TableDead(table))
             return 0;
         if (answered == 1)
@@ -98,7 +105,7 @@ bool PlaceOnClipboard(HWND owner, const std::u16string& text)
 // text during the copy belongs to the cell it answers; afterwards text points
 // where it did before, so a parent that keeps it at a buffer of its own (to
 // take the text of an ended edit, say) finds it there.
-int CopyRange(TableState* table, const CellRange& range, BestFitProgressProc progress)
+int CopyRange(TableState* table, const CellRange& range, const RowProgress& progress)
 {
     return WithAnswerRecord(table, [&](auto& answer) {
         CopiedText<AnswerUnit<std::remove_reference_t<decltype(answer)>>> text(TBC_MAXTEXT);
@@ -122,6 +129,73 @@ bool ResolveLast(int first, int& last, int count)
     return first >= 0 && first <= last && last < count;
 }
 
+// The cells the copy keys copy without the selection: the current cell, or
+// the current row in row-select mode; empty without a current cell.
+CellRange CurrentCellRange(const TableState* table)
+{
+    if (table->rowCount <= 0 || table->columnCount <= 0 || table->currentRow < 0)
+        return {};
+    CellRange range = {table->currentColumn, table->currentRow, table->currentColumn, table->currentRow};
+    if (table->rowSelect) {
+        range.firstColumn = 0;
+        range.lastColumn = table->columnCount - 1;
+    }
+    if (range.firstColumn < 0 || range.lastColumn >= table->columnCount || range.lastRow >= table->rowCount)
+        return {};
+    return range;
+}
+
+// Whether Escape is the next key press waiting in this thread's input queue.
+// It is taken out, so it ends the copy and reaches no window; every other
+// message stays where it is: the look is limited to the input queue and to
+// key presses, and dispatches nothing.
+bool TakeEscape()
+{
+    constexpr UINT look = PM_NOYIELD | PM_QS_INPUT;
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | look) ||
+        message.wParam != VK_ESCAPE)
+        return false;
+    PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | look);
+    return true;
+}
+
+void PresetCopyReport(const CellRange& range)
+{
+    CellRecord& record = g_cellRecord;
+    record.rect = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
+    record.flags = 0;
+}
+
+// TBN_COPYPROGRESS after a row of a copy by key; the parent answers in flags
+// as a progress function does, and Escape pressed meanwhile cancels.
+int ReportCopiedRow(TableState* table, const CellRange& range, int row)
+{
+    CellRecord& record = g_cellRecord;
+    PresetCopyReport(range);
+    record.param1 = row - range.firstRow + 1;
+    record.param2 = range.lastRow - range.firstRow + 1;
+    record.row = row;
+    record.column = range.lastColumn;
+    if (!SendNotification(table, TBN_COPYPROGRESS))
+        return 0;
+    if (record.flags == TBCP_CANCEL || record.flags == TBCP_STOP)
+        return record.flags;
+    return TakeEscape() ? TBCP_CANCEL : 0;
+}
+
+// The last TBN_COPYPROGRESS of a copy by key, so the parent can tell the
+// user what came of it.
+void ReportCopyResult(TableState* table, const CellRange& range, int result, int rowsDone)
+{
+    CellRecord& record = g_cellRecord;
+    PresetCopyReport(range);
+    record.flags = TBCP_RESULT;
+    record.param1 = result;
+    record.param2 = rowsDone;
+    SendNotification(table, TBN_COPYPROGRESS);
+}
+
 }  // namespace
 
 LRESULT SetCopyMode(TableState* table, WPARAM on)
@@ -136,17 +210,24 @@ bool IsCopyKey(WPARAM key)
     return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
-void CopyCurrentCell(TableState* table)
+void CopyByKey(TableState* table)
 {
-    if (table->rowCount <= 0 || table->columnCount <= 0 || table->currentRow < 0)
+    if (!SelectionOn(table)) {
+        CellRange range = CurrentCellRange(table);
+        if (!range.empty())
+            CopyRange(table, range, nullptr);
         return;
-    CellRange range = {table->currentColumn, table->currentRow, table->currentColumn, table->currentRow};
-    if (table->rowSelect) {
-        range.firstColumn = 0;
-        range.lastColumn = table->columnCount - 1;
     }
-    if (range.firstColumn >= 0 && range.lastColumn < table->columnCount && range.lastRow < table->rowCount)
-        CopyRange(table, range, nullptr);
+    CellRange range = SyncSelection(table);
+    if (range.empty())
+        return;
+    int rowsDone = 0;
+    int result = CopyRange(table, range, [&](int row) {
+        rowsDone = row - range.firstRow + 1;
+        return ReportCopiedRow(table, range, row);
+    });
+    if (!TableDead(table))
+        ReportCopyResult(table, range, result, rowsDone);
 }
 
 extern "C" int WINAPI TB_CopyCells(HWND window, int firstColumn, int firstRow, int lastColumn, int lastRow,
@@ -160,5 +241,8 @@ extern "C" int WINAPI TB_CopyCells(HWND window, int firstColumn, int firstRow, i
     if (!ResolveLast(range.firstColumn, range.lastColumn, table->columnCount) ||
         !ResolveLast(range.firstRow, range.lastRow, table->rowCount))
         return 0;
-    return CopyRange(table, range, progress);
+    RowProgress reportRow;
+    if (progress)
+        reportRow = [&](int row) { return progress(row + 1, range.lastRow + 1); };
+    return CopyRange(table, range, reportRow);
 }

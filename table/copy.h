@@ -11,6 +11,8 @@ LRESULT SetCopyMode(TableState* table, WPARAM on);
 // Shift and Alt not.
 bool IsCopyKey(WPARAM key);
 
-// Copies the current cell, or the current row in row-select mode; nothing
-// without rows or columns.
-void CopyCurrentCell(TableState* table);
+// Copies the selected range while the selection mode is on, reporting each
+// row and the result with TBN_COPYPROGRESS, Escape cancelling; otherwise the
+// current cell, or the current row in row-select mode, without reports.
+// Nothing without a cell.
+void CopyByKey(TableState* table);

@@ -64,7 +64,7 @@ LRESULT OnKeyDown(TableState* table, WPARAM key, LPARAM details)
             return 0;
         // Copying comes after the key's reports, and only when switched on.
         if (table->copyMode && IsCopyKey(key))
-            CopyCurrentCell(table);
+            CopyByKey(table);
     }
     return 0;
 }

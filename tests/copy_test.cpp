@@ -73,7 +73,7 @@ std::string InCodePage(const std::wstring& text)
     return converted;
 }
 
-enum : int { KeyDown = TBN_KEYDOWN, Key = TBN_KEY, GetCell = TBN_GETCELL };
+enum : int { KeyDown = TBN_KEYDOWN, Key = TBN_KEY, GetCell = TBN_GETCELL, Progress = TBN_COPYPROGRESS };
 
 std::vector<std::pair<int, int>> progressCalls;
 int progressAnswer = 0;
@@ -609,4 +609,337 @@ TEST_F(CopyTest, WindowsThatAreNoTablesOrHaveNoCellsAreRefused)
         EXPECT_EQ(TB_CopyCells(window, 0, 0, -1, -1, nullptr), 0);
     EXPECT_TRUE(host->log.empty());
     EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+// Copying by key with the selection mode on: the selected range, reported
+// row by row and at the end.
+class SelectedCopyTest : public CopyTest {
+protected:
+    HWND SelectingTable(const Grid& grid, int unicode = 0)
+    {
+        HWND table = CopyingTable(grid);
+        Send(table, TBM_SETUNICODEFORMAT, unicode);
+        EXPECT_EQ(Send(table, TBM_SETSELECTMODE, 1), 1);
+        Pump();
+        return table;
+    }
+
+    static void Select(HWND table, TableRange ends)
+    {
+        EXPECT_EQ(Send(table, TBM_SETSELECTION, 0, LPARAM(&ends)), 1);
+        Pump();
+    }
+
+    // Acts on each report of a copy by key as the parent of an ANSI or a
+    // Unicode table, with the record's flags to answer in.
+    void OnCopyReport(const std::function<void(int& flags, const CellRecord& report, HWND from)>& act)
+    {
+        host->onNotify = [act](CellRecord& record, int code, HWND from) {
+            if (code == TBN_COPYPROGRESS)
+                act(record.flags, record, from);
+        };
+        host->onNotifyW = [this, act](CellRecordW& record, int code, HWND from) {
+            if (code == TBN_COPYPROGRESS)
+                act(record.flags, host->log.back().record, from);
+        };
+    }
+
+    // The cells a copy by key asked for, before its result: painting asks too.
+    int CopiedCellRequests() const
+    {
+        int requests = 0, counted = 0;
+        for (const Notification& n : host->log) {
+            requests += n.code == TBN_GETCELL;
+            if (n.code == TBN_COPYPROGRESS)
+                counted = requests;
+        }
+        return counted;
+    }
+
+    // The last report of a copy by key: its result and the rows done.
+    std::pair<INT_PTR, INT_PTR> Result() const
+    {
+        std::vector<Notification> reports = Sent(TBN_COPYPROGRESS);
+        if (reports.empty() || reports.back().record.flags != TBCP_RESULT)
+            return {-100, -100};
+        return {reports.back().record.param1, reports.back().record.param2};
+    }
+};
+
+namespace {
+
+struct SelectedCopyCase {
+    const char* name;
+    int rowSelect;
+    TableRange ends;  // anchor, active end and TBSR_ flags
+    RECT range;       // first column, first row, last column, last row
+    const char* copied;
+};
+
+std::wstring Widened(const char* ascii)
+{
+    return std::wstring(ascii, ascii + strlen(ascii));
+}
+
+}  // namespace
+
+class SelectedRangeCopy : public SelectedCopyTest,
+                          public testing::WithParamInterface<std::tuple<SelectedCopyCase, int>> {};
+
+// Both keys copy the range whichever side of the anchor the active end lies,
+// as TB_CopyCells writes it, in the table's form; the parent hears of every
+// row after its cells, then of the result.
+TEST_P(SelectedRangeCopy, BothKeysCopyTheRangeAndReportEachRow)
+{
+    const auto& [c, unicode] = GetParam();
+    HWND table = SelectingTable({.rows = 4, .visible = 4, .rowSelect = c.rowSelect}, unicode);
+    Select(table, c.ends);
+    const int rows = c.range.bottom - c.range.top + 1, columns = c.range.right - c.range.left + 1;
+    for (WORD key : {WORD('C'), WORD(VK_INSERT)}) {
+        PutOnClipboard(Untouched);
+        std::vector<int> expected = {KeyDown};
+        if (key == VK_INSERT)
+            expected.push_back(Key);
+        for (int row = 0; row < rows; ++row) {
+            expected.insert(expected.end(), columns, GetCell);
+            expected.push_back(Progress);
+        }
+        expected.push_back(Progress);
+        EXPECT_EQ(PressWithCtrl(key), expected) << key;
+
+        std::vector<Notification> reports = Sent(TBN_COPYPROGRESS);
+        ASSERT_EQ(int(reports.size()), rows + 1);
+        for (int done = 1; done <= rows; ++done) {
+            const CellRecord& report = reports[done - 1].record;
+            EXPECT_EQ(report.flags, 0);
+            EXPECT_EQ(report.param1, done);
+            EXPECT_EQ(report.param2, rows);
+            EXPECT_EQ(report.row, c.range.top + done - 1);
+            EXPECT_EQ(report.column, c.range.right);
+            EXPECT_TRUE(EqualRect(&report.rect, &c.range)) << done;
+        }
+        const CellRecord& result = reports.back().record;
+        EXPECT_EQ(result.flags, TBCP_RESULT);
+        EXPECT_EQ(result.param1, TBC_COPIED);
+        EXPECT_EQ(result.param2, rows);
+        EXPECT_TRUE(EqualRect(&result.rect, &c.range));
+
+        EXPECT_EQ(ClipboardText(), c.copied) << key;
+        EXPECT_TRUE(ClipboardUnicode() == Widened(c.copied)) << key;
+        std::vector<UINT> formats = ClipboardFormats();
+        ASSERT_FALSE(formats.empty());
+        EXPECT_EQ(formats[0], UINT(unicode ? CF_UNICODETEXT : CF_TEXT));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SelectedRangeCopy, testing::Combine(testing::Values(
+    SelectedCopyCase{"AnchorAboveLeft", 0, {0, 1, 1, 2}, {0, 1, 1, 2}, "R1C0\tR1C1\r\nR2C0\tR2C1"},
+    SelectedCopyCase{"AnchorBelowRight", 0, {2, 3, 1, 1}, {1, 1, 2, 3},
+                     "R1C1\tR1C2\r\nR2C1\tR2C2\r\nR3C1\tR3C2"},
+    SelectedCopyCase{"AnchorBelowLeft", 0, {0, 3, 1, 2}, {0, 2, 1, 3}, "R2C0\tR2C1\r\nR3C0\tR3C1"},
+    SelectedCopyCase{"AnchorAboveRight", 0, {2, 0, 1, 1}, {1, 0, 2, 1}, "R0C1\tR0C2\r\nR1C1\tR1C2"},
+    SelectedCopyCase{"OneCell", 0, {1, 2, 1, 2}, {1, 2, 1, 2}, "R2C1"},
+    SelectedCopyCase{"WholeRows", 0, {1, 2, 2, 1, TBSR_WHOLEROWS}, {0, 1, 2, 2},
+                     "R1C0\tR1C1\tR1C2\r\nR2C0\tR2C1\tR2C2"},
+    SelectedCopyCase{"WholeColumns", 0, {2, 0, 1, 0, TBSR_WHOLECOLUMNS}, {1, 0, 2, 3},
+                     "R0C1\tR0C2\r\nR1C1\tR1C2\r\nR2C1\tR2C2\r\nR3C1\tR3C2"},
+    SelectedCopyCase{"All", 0, {1, 1, 1, 1, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS}, {0, 0, 2, 3},
+                     "R0C0\tR0C1\tR0C2\r\nR1C0\tR1C1\tR1C2\r\nR2C0\tR2C1\tR2C2\r\nR3C0\tR3C1\tR3C2"},
+    SelectedCopyCase{"RowSelectUpwards", 1, {0, 3, 0, 1}, {0, 1, 2, 3},
+                     "R1C0\tR1C1\tR1C2\r\nR2C0\tR2C1\tR2C2\r\nR3C0\tR3C1\tR3C2"},
+    SelectedCopyCase{"RowSelectDownwards", 1, {0, 0, 0, 1}, {0, 0, 2, 1},
+                     "R0C0\tR0C1\tR0C2\r\nR1C0\tR1C1\tR1C2"}),
+    testing::Values(0, 1)),
+    [](const testing::TestParamInfo<std::tuple<SelectedCopyCase, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Unicode" : "Ansi");
+    });
+
+// Switched off again, the keys copy the current cell as they always did,
+// without reports.
+TEST_F(SelectedCopyTest, WithTheSelectionSwitchedOffTheKeysCopyTheCurrentCell)
+{
+    HWND table = SelectingTable({.rows = 4, .visible = 4});
+    Select(table, {0, 0, 1, 2});
+    EXPECT_EQ(Send(table, TBM_SETSELECTMODE, 0), 0);
+    EXPECT_EQ(PressWithCtrl('C'), (std::vector<int>{KeyDown, GetCell}));
+    EXPECT_EQ(ClipboardText(), "R2C1");
+}
+
+// A Unicode table's range goes exactly as the parent answered it.
+TEST_F(SelectedCopyTest, AUnicodeTablesRangeIsCopiedExactly)
+{
+    HWND table = SelectingTable({.rows = InternationalCount, .columns = 3, .visible = 4}, 1);
+    host->answerCellW = [](CellRecordW& record) {
+        lstrcpyW(record.text, InternationalCell(record.row, record.column));
+    };
+    Select(table, {2, 3, 1, 1});
+    PressWithCtrl('C');
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(TBC_COPIED), INT_PTR(3)));
+    std::wstring expected;
+    for (int row = 1; row <= 3; ++row)
+        expected += (row > 1 ? L"\r\n" : L"") + std::wstring(InternationalCell(row, 1)) + L"\t" +
+                    InternationalCell(row, 2);
+    EXPECT_TRUE(ClipboardUnicode() == expected) << "the copy is not the range's texts";
+}
+
+namespace {
+
+struct CopyAnswerCase {
+    const char* name;
+    int answer;     // in the report of the second row; -1: the parent removes the rows after it
+    int result;
+    int rowsDone;
+    const char* copied;
+};
+
+}  // namespace
+
+class SelectedCopyAnswers : public SelectedCopyTest,
+                            public testing::WithParamInterface<std::tuple<CopyAnswerCase, int>> {};
+
+// The parent answers a row's report in flags as a progress function answers;
+// the last report gives the result either way.
+TEST_P(SelectedCopyAnswers, TheParentCancelsStopsOrGoesOn)
+{
+    const auto& [c, unicode] = GetParam();
+    HWND table = SelectingTable({.rows = 4, .columns = 2, .visible = 4}, unicode);
+    Select(table, {0, 0, 1, 3});
+    OnCopyReport([&](int& flags, const CellRecord& report, HWND from) {
+        if (report.param1 != 2 || flags == TBCP_RESULT)
+            return;
+        if (c.answer < 0)
+            Send(from, TBM_SETROWCOUNT, 0, 2);
+        else
+            flags = c.answer;
+    });
+    PressWithCtrl('C');
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(c.result), INT_PTR(c.rowsDone)));
+    EXPECT_EQ(Count(TBN_COPYPROGRESS), c.rowsDone + 1);
+    EXPECT_EQ(CopiedCellRequests(), 2 * c.rowsDone);  // nothing asked after the answer
+    EXPECT_EQ(ClipboardText(), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SelectedCopyAnswers, testing::Combine(testing::Values(
+    CopyAnswerCase{"Cancel", TBCP_CANCEL, TBC_CANCELLED, 2, Untouched},
+    CopyAnswerCase{"Stop", TBCP_STOP, TBC_STOPPED, 2, "R0C0\tR0C1\r\nR1C0\tR1C1"},
+    CopyAnswerCase{"OtherGoesOn", TBCP_RESULT, TBC_COPIED, 4, "R0C0\tR0C1\r\nR1C0\tR1C1\r\nR2C0\tR2C1\r\nR3C0\tR3C1"},
+    CopyAnswerCase{"RowsRemoved", -1, 0, 2, Untouched}),
+    testing::Values(0, 1)),
+    [](const testing::TestParamInfo<std::tuple<CopyAnswerCase, int>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Unicode" : "Ansi");
+    });
+
+TEST_F(SelectedCopyTest, ATableDestroyedInAReportEndsTheCopyWithoutAResult)
+{
+    HWND table = SelectingTable({.rows = 4, .columns = 2, .visible = 4});
+    Select(table, {0, 0, 1, 3});
+    OnCopyReport([](int&, const CellRecord&, HWND from) { DestroyWindow(from); });
+    PressWithCtrl('C', [&] { return !IsWindow(table); });
+    EXPECT_FALSE(IsWindow(table));
+    EXPECT_EQ(Count(TBN_COPYPROGRESS), 1);
+    EXPECT_EQ(Count(TBN_GETCELL), 2);
+    EXPECT_EQ(ClipboardText(), Untouched);
+}
+
+namespace {
+
+int postedSeen = 0;
+
+LRESULT CALLBACK CountPosted(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        ++postedSeen;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The user presses Escape while a slow parent takes its time over a long
+// copy: the copy ends after that row's report, cancelled, and the key is
+// gone from the queue, never reported as a key.
+TEST_F(SelectedCopyTest, EscapeDuringALongCopyCancelsIt)
+{
+    HWND table = SelectingTable({.rows = 2000, .columns = 3});
+    Select(table, {0, 0, 2, 0, TBSR_WHOLECOLUMNS});
+    OnCopyReport([](int& flags, const CellRecord& report, HWND) {
+        if (flags == TBCP_RESULT)
+            return;
+        Sleep(1);
+        if (report.param1 == 5) {
+            SendKey(VK_CONTROL, false);
+            PressKey(VK_ESCAPE);
+        }
+    });
+    PressWithCtrl('C');
+    PumpFor(100);
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(TBC_CANCELLED), INT_PTR(5)));
+    EXPECT_EQ(Count(TBN_GETCELL), 5 * 3);
+    EXPECT_EQ(ClipboardText(), Untouched);
+    EXPECT_EQ(Count(TBN_KEYDOWN), 1);  // Ctrl+C's alone
+    EXPECT_EQ(Count(TBN_KEY), 0);
+}
+
+// Escape is the one key taken, and only when it is the next key waiting:
+// other keys and posted messages wait until the copy is done.
+TEST_F(SelectedCopyTest, OtherInputWaitsForTheEndOfTheCopy)
+{
+    HWND table = SelectingTable({.rows = 4, .columns = 2, .visible = 4});
+    Select(table, {0, 0, 1, 3});
+    postedSeen = 0;
+    HWND other = CreateTestChild("CountPosted", CountPosted, host->window(), 0, {0, 300, 10, 310});
+    int seenDuringTheCopy = -1;
+    OnCopyReport([&](int& flags, const CellRecord& report, HWND) {
+        if (flags == TBCP_RESULT) {
+            seenDuringTheCopy = postedSeen + Count(TBN_KEY);
+        } else if (report.param1 == 1) {
+            PostMessageA(other, WM_APP, 0, 0);
+            SendKey(VK_CONTROL, false);
+            PressKey(VK_F2);
+            PressKey(VK_ESCAPE);
+        }
+    });
+    PressWithCtrl('C', [&] { return Count(TBN_KEY) >= 2; });
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(TBC_COPIED), INT_PTR(4)));
+    EXPECT_EQ(seenDuringTheCopy, 0);
+    EXPECT_EQ(postedSeen, 1);
+    std::vector<INT_PTR> keys;
+    for (const Notification& n : Sent(TBN_KEY))
+        keys.push_back(n.record.param1);
+    EXPECT_EQ(keys, (std::vector<INT_PTR>{-VK_F2, -VK_ESCAPE}));
+    EXPECT_EQ(ClipboardText(), "R0C0\tR0C1\r\nR1C0\tR1C1\r\nR2C0\tR2C1\r\nR3C0\tR3C1");
+}
+
+// The largest range, every one of 2^31-1 rows by 32,000 columns, takes no
+// more than its text: too much text is refused at the cell that passes the
+// limit, and a copy stopped early holds its rows, counted against them all.
+TEST_F(SelectedCopyTest, TheLargestRangeTakesNoMoreThanItsText)
+{
+    HWND table = SelectingTable({.rows = INT_MAX, .columns = 3});
+    Send(table, TBM_SETCOLCAPACITY, 32000);
+    ASSERT_EQ(Send(table, TBM_SETCOLCOUNT, 32000), 32000);
+    Select(table, {5, 7, 5, 7, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS});
+    host->answerCell = [](CellRecord& record) {
+        memset(record.textBuffer, 'x', 1023);
+        record.textBuffer[1023] = '\0';
+    };
+    PressWithCtrl('C');
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(TBC_TOOLARGE), INT_PTR(0)));
+    RECT all = {0, 0, 31999, INT_MAX - 1};
+    EXPECT_TRUE(EqualRect(&Sent(TBN_COPYPROGRESS).back().record.rect, &all));
+    // 1023 characters and a tab a cell: the 16,385th passes 16 MiB.
+    EXPECT_EQ(Count(TBN_GETCELL), TBC_MAXTEXT / 1024 + 1);
+    EXPECT_EQ(ClipboardText(), Untouched);
+
+    host->answerCell = [](CellRecord& record) { wsprintfA(record.text, "R%dC%d", record.row, record.column); };
+    Select(table, {0, 0, 1, 0, TBSR_WHOLECOLUMNS});
+    OnCopyReport([](int& flags, const CellRecord& report, HWND) {
+        if (flags != TBCP_RESULT && report.param1 == 3)
+            flags = TBCP_STOP;
+    });
+    PressWithCtrl('C');
+    EXPECT_EQ(Result(), std::make_pair(INT_PTR(TBC_STOPPED), INT_PTR(3)));
+    for (const Notification& report : Sent(TBN_COPYPROGRESS))
+        if (report.record.flags != TBCP_RESULT)
+            EXPECT_EQ(report.record.param2, INT_MAX);
+    EXPECT_EQ(ClipboardText(), "R0C0\tR0C1\r\nR1C0\tR1C1\r\nR2C0\tR2C1");
 }
