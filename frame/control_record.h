@@ -128,6 +128,18 @@ inline void* ReadFromWindow(HWND window, int slot)
     return reinterpret_cast<void*>(GetWindowLongPtrA(window, slot));
 }
 
+// A heading's window words mark its record as a heading's, so that a window
+// whose style bits change after creation is never handled with the other
+// kind's record: a table's state lies in the word where a heading keeps its own.
+constexpr int HeadingMarkWord = WindowSlot(3);  // a LONG: 12 on x86
+constexpr LONG HeadingMark = 0x48454144;  // "HEAD"
+
+// Whether the window's record is a heading's (set at the heading's WM_NCCREATE).
+inline bool HasHeadingRecord(HWND window)
+{
+    return GetWindowLongA(window, HeadingMarkWord) == HeadingMark;
+}
+
 // A one-entry cache of the last window looked up and its record, one per
 // kind of control; the record's address is in the window word `addressWord`.
 struct RecordLookup {

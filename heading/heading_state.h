@@ -53,19 +53,10 @@ static_assert(offsetof(HeadingState, textColor) == 76, "HeadingState layout");
 static_assert(sizeof(HeadingState) == 84, "HeadingState layout");
 #endif
 
-// Window extra words of a heading. The last one marks the window's record as
-// a heading's, so that a window whose style bits change after creation is
-// never handled with the other kind's record.
+// Window extra words of a heading; HeadingMarkWord (control_record.h) marks
+// the record as a heading's.
 constexpr int HeadingHandleWord = WindowSlot(0);
 constexpr int HeadingAddressWord = WindowSlot(1);
-constexpr int HeadingMarkWord = WindowSlot(3);  // a LONG: 12 on x86
-constexpr LONG HeadingMark = 0x48454144;  // "HEAD"
-
-// Whether the window's record is a heading's (set at the heading's WM_NCCREATE).
-inline bool HasHeadingRecord(HWND window)
-{
-    return GetWindowLongA(window, HeadingMarkWord) == HeadingMark;
-}
 
 LRESULT ColumnHeadingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT RowHeadingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -29,7 +29,7 @@ TableState* TableOfWindow(HWND window)
     char name[sizeof TQ3220_CLASS + 1];
     if (!WindowOfThisProcess(window) || !GetClassNameA(window, name, sizeof name) || lstrcmpiA(name, TQ3220_CLASS))
         return nullptr;
-    if (GetWindowLongA(window, GWL_STYLE) & TBS_HEADING)
+    if ((GetWindowLongA(window, GWL_STYLE) & TBS_HEADING) || HasHeadingRecord(window))
         return nullptr;
     return LookUpTable(window);
 }

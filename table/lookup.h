@@ -24,6 +24,7 @@ inline bool TableDead(TableState* table)
 bool WindowOfThisProcess(HWND window);
 
 // The state of a window handed to an exported function, or null when it is
-// not a live table of this process (0, a destroyed window, a heading or
-// another class): the window words of other windows mean something else.
+// not a live table of this process (0, a destroyed window, a heading, even
+// one styled as a table, or another class): the window words of other
+// windows mean something else.
 TableState* TableOfWindow(HWND window);

@@ -63,9 +63,12 @@ TEST_F(LayoutTest, SetupTableAttachesHeadingsAndSetsTheStructure)
 TEST_F(LayoutTest, FunctionsRefuseWindowsThatAreNoTables)
 {
     HWND heading = MakeHeading(TBS_HEADING);
+    // Styled as a table, a heading still carries a heading's record.
+    HWND restyled = MakeHeading(TBS_HEADING);
+    SetWindowLongA(restyled, GWL_STYLE, GetWindowLongA(restyled, GWL_STYLE) & ~TBS_HEADING);
     HWND other = CreateTestChild("NotATable", DefWindowProcA, host->window(), 0, {0, 0, 50, 50});
     int widths[] = {1};
-    for (HWND window : {HWND(nullptr), heading, other, HWND(0x1234)}) {
+    for (HWND window : {HWND(nullptr), heading, restyled, other, HWND(0x1234)}) {
         EXPECT_EQ(TB_SetupTable(window, nullptr, nullptr, 1, 1, widths, 1, 1), 0);
         EXPECT_EQ(TB_BestFit(window, 0, 0, nullptr), 0);
         EXPECT_EQ(TB_FitToWindow(window, 0), 0);
