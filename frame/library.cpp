@@ -3,6 +3,7 @@
 #include "../table/state.h"
 #include "../table/cache.h"
 #include "../table/notify.h"
+#include "../table/lookup.h"
 #include "../edit/edit_control.h"
 #include "../heading/heading_state.h"
 #include "../access/accessible.h"
@@ -66,9 +67,11 @@ extern "C" LRESULT WINAPI MainTableProc(HWND window, UINT message, WPARAM wParam
     // A window keeps the record of the kind it was created as: a heading made
     // a table by its style is not handled with its heading record as a table's.
     LONG style = GetWindowLongA(window, GWL_STYLE);
-    if (!(style & TBS_HEADING))
-        return HasHeadingRecord(window) ? DefWindowProcA(window, message, wParam, lParam)
-                                        : TableProc(window, message, wParam, lParam);
+    if (!(style & TBS_HEADING)) {
+        // The table of the last message needs no second window-word read.
+        bool heading = !TableInLookup(window) && HasHeadingRecord(window);
+        return heading ? DefWindowProcA(window, message, wParam, lParam) : TableProc(window, message, wParam, lParam);
+    }
     if (style & TBS_ROWHEADING)
         return RowHeadingProc(window, message, wParam, lParam);
     return ColumnHeadingProc(window, message, wParam, lParam);

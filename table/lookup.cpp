@@ -18,6 +18,11 @@ void ForgetTable(HWND window)
     ForgetRecord(tableLookup, window);
 }
 
+bool TableInLookup(HWND window)
+{
+    return window == tableLookup.window && tableLookup.record;
+}
+
 bool WindowOfThisProcess(HWND window)
 {
     DWORD process = 0;

@@ -10,6 +10,9 @@
 TableState* LookUpTable(HWND window);
 void RememberTable(HWND window, TableState* table);
 void ForgetTable(HWND window);
+// Whether the one-entry lookup holds the window: then it is known to carry a
+// table's state without a window word being read.
+bool TableInLookup(HWND window);
 
 // Whether the parent destroyed the table while a handler waited for one of
 // its notifications. The state stays readable until that handler returns;
