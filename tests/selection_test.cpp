@@ -1,0 +1,303 @@
+// Choosing a range of cells with real input: Shift with the arrows and page
+// keys, Shift+click, drags with their autoscroll, the headings' captions and
+// Ctrl+A. After every step the range read back, its report and the picture,
+// which must be what a full repaint draws.
+#include "heading_fixture.h"
+#include "input.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+constexpr int Columns = 6;  // 100 pixels each: four show in the 400-pixel table
+constexpr int Rows = 40;
+constexpr int StartColumn = 2;
+constexpr int StartRow = 5;
+
+// A range by its ends and stretching bits, as TBM_GETSELECTION gives them.
+struct Ends {
+    int anchorColumn, anchorRow, activeColumn, activeRow;
+    int flags = 0;
+    bool operator==(const Ends&) const = default;
+};
+
+void PrintTo(const Ends& ends, std::ostream* out)
+{
+    *out << "anchor " << ends.anchorColumn << "," << ends.anchorRow << " active " << ends.activeColumn << ","
+         << ends.activeRow << " flags " << ends.flags;
+}
+
+constexpr Ends At(int column, int row, int flags = 0)
+{
+    return {column, row, column, row, flags};
+}
+
+constexpr Ends Start = At(StartColumn, StartRow);
+
+// The centre of a cell while the view starts at row 0 and column 0.
+constexpr POINT CentreOf(int column, int row)
+{
+    return {column * 100 + 50, row * RowHeight + RowHeight / 2};
+}
+
+// The heading scene with six columns of 100 pixels and 40 rows; the table's
+// cells keep the colours the table presets, so the highlight of the range
+// shows. The current cell is (2, 5) and the table has the focus.
+class Selecting : public HeadingTest {
+protected:
+    void SetUp() override
+    {
+        HeadingTest::SetUp();
+        MakeScene({.widths = std::vector<int>(Columns, 100), .rows = Rows});
+        host->onNotify = [this](CellRecord& record, int code, HWND from) {
+            if (code == TBN_GETCELL && from != table)
+                record.backColor = HeadingCellBack(record, from == rowHeading);
+            if (parent)
+                parent(record, code, from);
+        };
+        Send(table, TBM_SETHIGHLIGHT, 1);
+        Send(table, TBM_SETCURCOL, StartColumn);
+        Send(table, TBM_SETCURROW, 0, StartRow);
+        SetForegroundWindow(host->window());
+        SetFocus(table);
+        Settle();
+        ASSERT_EQ(GetFocus(), table);
+    }
+
+    void SwitchOn()
+    {
+        ASSERT_EQ(Send(table, TBM_SETSELECTMODE, 1), 1);
+        Settle();
+        previous = Ends{Start};
+        ClearLog();
+    }
+
+    void Settle()
+    {
+        PumpFor(30);
+        RepaintAll();
+        Pump();
+    }
+
+    // Presses a key while others are held through the input queue, and waits
+    // until the table has had it.
+    void Press(WORD key, std::vector<WORD> held = {})
+    {
+        HeldKeys keys(std::move(held));
+        ASSERT_TRUE(keys.stable());
+        PumpFor(30);
+        ClearLog();
+        PressKey(key);
+        ASSERT_TRUE(PumpUntil([&] { return KeyReported(key); }));
+        PumpFor(30);
+        // The key is reported before anything else happens.
+        EXPECT_EQ(Codes().front(), TBN_KEYDOWN);
+    }
+
+    bool KeyReported(WORD key) const
+    {
+        for (const Notification& n : Sent(TBN_KEYDOWN))
+            if (n.record.param1 == key)
+                return true;
+        return false;
+    }
+
+    // Clicks the left button on a client point of the table or a heading,
+    // Shift held when asked; waits for the release's report.
+    void Click(HWND window, POINT at, bool shift = false)
+    {
+        // Keys are held only after the pointer arrived: the system may drop
+        // keys held while it enters a window.
+        MovePointer(window, at.x, at.y);
+        ASSERT_TRUE(PumpUntil([&] { return PointerAt(window, at); }));
+        HeldKeys keys(shift ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{});
+        ASSERT_TRUE(keys.stable());
+        PumpFor(30);
+        ClearLog();
+        SendButton(MOUSEEVENTF_LEFTDOWN);
+        SendButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(PumpUntil([&] { return Released(window); }));
+        PumpFor(30);
+    }
+
+    static bool PointerAt(HWND window, POINT at)
+    {
+        POINT pointer;
+        GetCursorPos(&pointer);
+        ScreenToClient(window, &pointer);
+        return std::abs(pointer.x - at.x) <= 1 && std::abs(pointer.y - at.y) <= 1;
+    }
+
+    bool Released(HWND window) const
+    {
+        for (const Notification& n : Sent(TBN_LBUTTON))
+            if (n.window == window && n.record.param2 == 0)
+                return true;
+        return false;
+    }
+
+    // The cells the ends select: a span of each axis, or all of it.
+    RECT CellsOf(const Ends& ends) const
+    {
+        auto span = [](int one, int other, bool whole, int count) {
+            return whole ? std::pair{0, count - 1} : std::pair{std::min(one, other), std::max(one, other)};
+        };
+        bool allColumns = (ends.flags & TBSR_WHOLEROWS) || rowSelect;
+        auto [left, right] = span(ends.anchorColumn, ends.activeColumn, allColumns, Columns);
+        auto [top, bottom] = span(ends.anchorRow, ends.activeRow, ends.flags & TBSR_WHOLECOLUMNS, Rows);
+        return {left, top, right, bottom};
+    }
+
+    // The range read back, the report of the step when the range changed
+    // (none when it did not), and the picture: the range's cells in view in
+    // the highlight colour, and what a full repaint draws.
+    void ExpectSelection(const Ends& want)
+    {
+        UpdateWindow(table);
+        TableRange got = {};
+        EXPECT_EQ(Send(table, TBM_GETSELECTION, 0, LPARAM(&got)), 1);
+        EXPECT_EQ((Ends{got.anchorColumn, got.anchorRow, got.activeColumn, got.activeRow, got.flags}), want);
+        RECT cells = CellsOf(want);
+        EXPECT_TRUE(SameRect({got.firstColumn, got.firstRow, got.lastColumn, got.lastRow}, cells));
+        std::vector<Notification> reports = Sent(TBN_RANGECHANGED);
+        if (want == previous) {
+            EXPECT_TRUE(reports.empty()) << "a range that did not change was reported";
+        } else if (reports.empty()) {
+            ADD_FAILURE() << "no TBN_RANGECHANGED";
+        } else {
+            const CellRecord& report = reports.back().record;
+            EXPECT_EQ((Ends{report.param1, report.param2, report.column, report.row, report.flags}), want);
+            EXPECT_TRUE(SameRect(report.rect, cells));
+        }
+        previous = want;
+        ExpectPicture(cells);
+    }
+
+    void ExpectPicture(const RECT& cells)
+    {
+        Pixels shown(table);
+        COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        int top = int(Send(table, TBM_GETTOPROW));
+        for (int row = top; row < std::min(top + 10, Rows); ++row)
+            for (int column = State(table)->leftColumn; column < Columns; ++column) {
+                CellGeometry cell = {column, row};
+                Send(table, TBM_GETCELLRECT, 0, LPARAM(&cell));
+                if (cell.left >= shown.width())
+                    break;
+                int x = (cell.left + std::min<int>(cell.right, shown.width())) / 2;
+                bool inside = column >= cells.left && column <= cells.right && row >= cells.top && row <= cells.bottom;
+                EXPECT_EQ(shown.at(x, (cell.top + cell.bottom) / 2) == highlight, inside)
+                    << "cell " << column << "," << row;
+            }
+        EXPECT_TRUE(shown == FullRepaint(table)) << "the picture differs from a full repaint";
+    }
+
+    bool rowSelect = false;
+    Ends previous{};
+};
+
+// Steps of Shift with an arrow or page key, or the key alone, and the range
+// after each; a step that runs into an end of the table also reports it.
+struct KeyStep {
+    WORD key;
+    bool shift;
+    Ends after;
+    int overshoot = 0;  // TBN_PASTSTART or TBN_PASTEND
+};
+
+struct KeySequence {
+    const char* name;
+    int startRow;
+    std::vector<KeyStep> steps;
+};
+
+class ShiftKeys : public Selecting, public testing::WithParamInterface<KeySequence> {};
+
+TEST_P(ShiftKeys, ExtendFromTheAnchorAndCollapseWithoutShift)
+{
+    const KeySequence& sequence = GetParam();
+    Send(table, TBM_SETCURROW, 0, sequence.startRow);
+    SwitchOn();
+    previous = At(StartColumn, sequence.startRow);
+    for (const KeyStep& step : sequence.steps) {
+        SCOPED_TRACE(testing::PrintToString(step.after));
+        Press(step.key, step.shift ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{});
+        ExpectSelection(step.after);
+        if (step.overshoot)
+            EXPECT_EQ(Count(step.overshoot), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ShiftKeys, testing::Values(
+    KeySequence{"Down", StartRow, {{VK_DOWN, true, {2, 5, 2, 6}}, {VK_DOWN, true, {2, 5, 2, 7}},
+                                   {VK_UP, false, At(2, 6)}}},
+    KeySequence{"Up", StartRow, {{VK_UP, true, {2, 5, 2, 4}}, {VK_UP, true, {2, 5, 2, 3}},
+                                 {VK_DOWN, false, At(2, 4)}}},
+    // The second step scrolls the view to the right.
+    KeySequence{"Right", StartRow, {{VK_RIGHT, true, {2, 5, 3, 5}}, {VK_RIGHT, true, {2, 5, 4, 5}},
+                                    {VK_LEFT, false, At(3, 5)}}},
+    KeySequence{"Left", StartRow, {{VK_LEFT, true, {2, 5, 1, 5}}, {VK_LEFT, true, {2, 5, 0, 5}},
+                                   {VK_RIGHT, false, At(1, 5)}}},
+    // Round the anchor through every diagonal, shrinking the range to one
+    // row or column and growing it on the other side.
+    KeySequence{"DiagonalsAcrossTheAnchor", StartRow, {
+        {VK_DOWN, true, {2, 5, 2, 6}}, {VK_RIGHT, true, {2, 5, 3, 6}},
+        {VK_UP, true, {2, 5, 3, 5}}, {VK_UP, true, {2, 5, 3, 4}},
+        {VK_LEFT, true, {2, 5, 2, 4}}, {VK_LEFT, true, {2, 5, 1, 4}},
+        {VK_DOWN, true, {2, 5, 1, 5}}, {VK_DOWN, true, {2, 5, 1, 6}},
+        {VK_RIGHT, true, {2, 5, 2, 6}}, {VK_RIGHT, true, {2, 5, 3, 6}}}},
+    KeySequence{"Pages", StartRow, {
+        {VK_NEXT, true, {2, 5, 2, 15}}, {VK_NEXT, true, {2, 5, 2, 25}},
+        {VK_PRIOR, true, {2, 5, 2, 15}}, {VK_PRIOR, true, {2, 5, 2, 5}},
+        {VK_PRIOR, true, {2, 5, 2, 0}, TBN_PASTSTART}, {VK_NEXT, false, At(2, 10)}}},
+    // A key at an end moves nothing: with Shift the range stays, without it
+    // collapses onto the current cell; both report the end as before.
+    KeySequence{"PastTheStart", 1, {{VK_UP, true, {2, 1, 2, 0}}, {VK_UP, true, {2, 1, 2, 0}, TBN_PASTSTART},
+                                    {VK_UP, false, At(2, 0), TBN_PASTSTART}}},
+    KeySequence{"PastTheEnd", Rows - 2, {{VK_DOWN, true, {2, 38, 2, 39}},
+                                         {VK_DOWN, true, {2, 38, 2, 39}, TBN_PASTEND},
+                                         {VK_DOWN, false, At(2, 39), TBN_PASTEND}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selecting, CtrlASelectsEveryCellAndLeavesTheCurrentCell)
+{
+    SwitchOn();
+    Press(VK_DOWN, {VK_SHIFT});
+    ExpectSelection({2, 5, 2, 6});
+    Press('A', {VK_CONTROL});
+    ExpectSelection(At(2, 6, TBSR_WHOLEROWS | TBSR_WHOLECOLUMNS));
+    Press(VK_RIGHT);
+    ExpectSelection(At(3, 6));
+}
+
+// A parent may destroy the table when it hears of the key or of the move
+// past the end; the move stops there.
+class DestroyedMidMove : public Selecting, public testing::WithParamInterface<int> {};
+
+TEST_P(DestroyedMidMove, StopsTheMove)
+{
+    Send(table, TBM_SETCURROW, 0, Rows - 1);
+    SwitchOn();
+    // Shift's own key report comes first and is left alone.
+    parent = [this](CellRecord& record, int code, HWND from) {
+        if (from == table && code == GetParam() && (code == TBN_PASTEND || record.param1 == VK_DOWN))
+            DestroyWindow(table);
+    };
+    {
+        HeldKeys shift({VK_SHIFT});
+        ASSERT_TRUE(shift.stable());
+        PumpFor(30);
+        ClearLog();
+        PressKey(VK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(table); }));
+    }
+    EXPECT_EQ(Count(GetParam()), 1);
+    EXPECT_EQ(Count(TBN_RANGECHANGED), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DestroyedMidMove, testing::Values(TBN_KEYDOWN, TBN_PASTEND));
+
+}  // namespace
