@@ -273,6 +273,114 @@ TEST_F(Selecting, CtrlASelectsEveryCellAndLeavesTheCurrentCell)
     ExpectSelection(At(3, 6));
 }
 
+// A Shift+click on a cell in each direction from the anchor.
+struct ClickCase {
+    const char* name;
+    int column, row;
+};
+
+class ShiftClick : public Selecting, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ShiftClick, ExtendsFromTheAnchorAndAClickCollapses)
+{
+    const ClickCase& c = GetParam();
+    SwitchOn();
+    Click(table, CentreOf(c.column, c.row), true);
+    ExpectSelection({StartColumn, StartRow, c.column, c.row});
+    // The parent hears of the clicks as before, Shift among the keys.
+    std::vector<Notification> clicks = Sent(TBN_LBUTTON);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].record.param1 & 2, 2);
+    EXPECT_EQ(clicks[0].record.row, c.row);
+    EXPECT_EQ(clicks[0].record.column, c.column);
+    // A click on the current cell, away from where the last click was so as
+    // not to make a double click, collapses the range onto it.
+    POINT again = CentreOf(c.column, c.row);
+    again.x -= 30;
+    Click(table, again);
+    EXPECT_EQ(Count(TBN_CLICKCURRENT), 1);
+    ExpectSelection(At(c.column, c.row));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ShiftClick, testing::Values(
+    ClickCase{"Down", 2, 8}, ClickCase{"Up", 2, 1}, ClickCase{"Right", 3, 5}, ClickCase{"Left", 0, 5},
+    ClickCase{"UpLeft", 1, 2}, ClickCase{"DownRight", 3, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drag from the anchor to a cell, or out of the table where the autoscroll
+// runs until the parent hears of the stop cell (then the button is released).
+struct DragCase {
+    const char* name;
+    POINT to;
+    Ends after;
+    int stopCode;  // 0: the pointer stays inside the table
+    int stopAt;    // the row or column that stops the autoscroll
+    bool dragSelect;
+};
+
+class Drag : public Selecting, public testing::WithParamInterface<DragCase> {
+protected:
+    bool stopped = false;
+};
+
+TEST_P(Drag, ExtendsToTheCellUnderThePointer)
+{
+    DragCase c = GetParam();
+    Send(table, TBM_SETDRAGSELECT, c.dragSelect);
+    SwitchOn();
+    POINT start = CentreOf(StartColumn, StartRow);
+    MovePointer(table, start.x, start.y);
+    ASSERT_TRUE(PumpUntil([&] { return PointerAt(table, start); }));
+    HeldLeftButton button;
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == table; }));
+    PumpFor(30);
+    ExpectSelection(Start);
+    parent = [this, c](CellRecord& record, int code, HWND from) {
+        bool there = code == c.stopCode && (code == TBN_COLCHANGED ? record.column : record.row) == c.stopAt;
+        // A bound on the steps, so a loop that missed its stop fails rather than hangs.
+        if (from == table && !stopped && c.stopCode && (there || host->log.size() > 5000)) {
+            stopped = true;
+            PostMessageA(table, WM_NULL, 0, 0);
+            SendButton(MOUSEEVENTF_LEFTUP);
+        }
+    };
+    ClearLog();
+    MovePointer(table, c.to.x, c.to.y);
+    if (c.stopCode) {
+        ASSERT_TRUE(PumpUntil([&] { return Released(table); }));
+    } else {
+        ASSERT_TRUE(PumpUntil([&] {
+            return Send(table, TBM_GETCURCOL) == c.after.activeColumn && Send(table, TBM_GETCURROW) == c.after.activeRow;
+        }));
+    }
+    PumpFor(30);
+    ExpectSelection(c.after);
+    if (c.stopCode == TBN_PASTSTART)
+        EXPECT_EQ(Sent(TBN_ROWCHANGED).back().record.row, 0);
+    // Released, the range stays as the drag left it.
+    ClearLog();
+    if (!c.stopCode) {
+        SendButton(MOUSEEVENTF_LEFTUP);
+        ASSERT_TRUE(PumpUntil([&] { return Released(table); }));
+        PumpFor(30);
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
+    ExpectSelection(c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, Drag, testing::Values(
+    DragCase{"Down", CentreOf(2, 8), {2, 5, 2, 8}, 0, 0, true},
+    DragCase{"Up", CentreOf(2, 2), {2, 5, 2, 2}, 0, 0, false},
+    DragCase{"Right", CentreOf(3, 5), {2, 5, 3, 5}, 0, 0, true},
+    DragCase{"Left", CentreOf(0, 5), {2, 5, 0, 5}, 0, 0, false},
+    DragCase{"UpLeft", CentreOf(1, 1), {2, 5, 1, 1}, 0, 0, true},
+    // Out of the table, drag selection off or on alike.
+    DragCase{"BelowTheTable", {250, 230}, {2, 5, 2, 14}, TBN_ROWCHANGED, 14, false},
+    DragCase{"AboveTheTable", {250, -30}, {2, 5, 2, 0}, TBN_PASTSTART, 0, true},
+    DragCase{"LeftOfTheTable", {-30, 110}, {2, 5, 0, 5}, TBN_COLCHANGED, 0, false},
+    DragCase{"RightOfTheTable", {430, 110}, {2, 5, 5, 5}, TBN_COLCHANGED, 5, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A parent may destroy the table when it hears of the key or of the move
 // past the end; the move stops there.
 class DestroyedMidMove : public Selecting, public testing::WithParamInterface<int> {};
