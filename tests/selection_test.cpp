@@ -381,6 +381,106 @@ INSTANTIATE_TEST_SUITE_P(Directions, Drag, testing::Values(
     DragCase{"RightOfTheTable", {430, 110}, {2, 5, 5, 5}, TBN_COLCHANGED, 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+constexpr int CaptionY = StripHeight / 2;
+
+// A caption's column or row: the current cell moves there in its row or
+// column, whole columns or rows; Shift+click extends from the anchor.
+TEST_F(Selecting, HeadingCaptionsSelectWholeColumnsAndRows)
+{
+    SwitchOn();
+    Click(columnHeading, {150, CaptionY});
+    ExpectSelection(At(1, 5, TBSR_WHOLECOLUMNS));
+    // The heading's clicks reach the parent as before.
+    EXPECT_EQ(Count(TBN_LBUTTON), 2);
+    // Column 3 would scroll the view: its right line lies past the table.
+    Click(columnHeading, {250, CaptionY}, true);
+    ExpectSelection({1, 5, 2, 5, TBSR_WHOLECOLUMNS});
+    Click(columnHeading, {50, CaptionY}, true);
+    ExpectSelection({1, 5, 0, 5, TBSR_WHOLECOLUMNS});
+    // Shift with an arrow keeps the columns whole.
+    Press(VK_DOWN, {VK_SHIFT});
+    ExpectSelection({1, 5, 0, 6, TBSR_WHOLECOLUMNS});
+
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 3).y});
+    ExpectSelection(At(0, 3, TBSR_WHOLEROWS));
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 7).y}, true);
+    ExpectSelection({0, 3, 0, 7, TBSR_WHOLEROWS});
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 1).y}, true);
+    ExpectSelection({0, 3, 0, 1, TBSR_WHOLEROWS});
+    // A click on a cell leaves whole rows behind.
+    Click(table, CentreOf(2, 8));
+    ExpectSelection(At(2, 8));
+}
+
+// In row-select mode the range is a run of rows: Left and Right scroll the
+// columns and leave it, the row heading selects rows, the column heading none.
+TEST_F(Selecting, RowSelectModeSelectsRunsOfRows)
+{
+    Send(table, TBM_SETROWSELECT, 1);
+    rowSelect = true;
+    SwitchOn();
+    Press(VK_DOWN, {VK_SHIFT});
+    ExpectSelection({2, 5, 2, 6});
+    Press(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(State(table)->leftColumn, 1);
+    ExpectSelection({2, 5, 2, 6});
+    Press(VK_LEFT);
+    EXPECT_EQ(State(table)->leftColumn, 0);
+    ExpectSelection({2, 5, 2, 6});
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 8).y});
+    ExpectSelection(At(2, 8, TBSR_WHOLEROWS));
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 3).y}, true);
+    ExpectSelection({2, 8, 2, 3, TBSR_WHOLEROWS});
+    Click(columnHeading, {50, CaptionY});
+    ExpectSelection({2, 8, 2, 3, TBSR_WHOLEROWS});
+    Press(VK_DOWN);
+    ExpectSelection(At(2, 4));
+}
+
+// With the mode off the same input selects no range and reports none; the
+// current cell moves as it always did.
+TEST_F(Selecting, ModeOffTheSameInputSelectsNothing)
+{
+    auto expectNoRange = [&](int column, int row) {
+        UpdateWindow(table);
+        TableRange got;
+        EXPECT_EQ(Send(table, TBM_GETSELECTION, 0, LPARAM(&got)), 0);
+        EXPECT_EQ(got.firstRow, -1);
+        EXPECT_EQ(Count(TBN_RANGECHANGED), 0);
+        EXPECT_EQ(Send(table, TBM_GETCURCOL), column);
+        EXPECT_EQ(Send(table, TBM_GETCURROW), row);
+        ClearLog();
+        FullRepaint(table);
+        for (const Notification& n : Sent(TBN_GETCELL))
+            EXPECT_EQ(n.record.flags & TBF_SELECTED, 0);
+    };
+    Press(VK_DOWN, {VK_SHIFT});
+    expectNoRange(2, 6);
+    Press('A', {VK_CONTROL});
+    expectNoRange(2, 6);
+    Click(table, CentreOf(3, 8), true);
+    expectNoRange(3, 8);
+    Click(columnHeading, {50, CaptionY});
+    expectNoRange(3, 8);
+    Click(rowHeading, {RowStripWidth / 2, CentreOf(0, 2).y}, true);
+    expectNoRange(3, 8);
+    // Without drag selection a drag leaves the current cell as before.
+    Send(table, TBM_SETDRAGSELECT, 0);
+    POINT start = CentreOf(3, 8);
+    MovePointer(table, start.x, start.y);
+    ASSERT_TRUE(PumpUntil([&] { return PointerAt(table, start); }));
+    {
+        HeldLeftButton button;
+        ASSERT_TRUE(PumpUntil([&] { return GetCapture() == table; }));
+        POINT to = CentreOf(1, 2);
+        MovePointer(table, to.x, to.y);
+        ASSERT_TRUE(PumpUntil([&] { return PointerAt(table, to); }));
+        PumpFor(50);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return GetCapture() == nullptr; }));
+    expectNoRange(3, 8);
+}
+
 // A parent may destroy the table when it hears of the key or of the move
 // past the end; the move stops there.
 class DestroyedMidMove : public Selecting, public testing::WithParamInterface<int> {};
