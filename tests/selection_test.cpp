@@ -316,6 +316,7 @@ struct DragCase {
     int stopCode;  // 0: the pointer stays inside the table
     int stopAt;    // the row or column that stops the autoscroll
     bool dragSelect;
+    bool shift = false;  // held from before the press, as a Shift+click going on into a drag
 };
 
 class Drag : public Selecting, public testing::WithParamInterface<DragCase> {
@@ -331,6 +332,8 @@ TEST_P(Drag, ExtendsToTheCellUnderThePointer)
     POINT start = CentreOf(StartColumn, StartRow);
     MovePointer(table, start.x, start.y);
     ASSERT_TRUE(PumpUntil([&] { return PointerAt(table, start); }));
+    HeldKeys keys(c.shift ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{});
+    ASSERT_TRUE(keys.stable());
     HeldLeftButton button;
     ASSERT_TRUE(PumpUntil([&] { return GetCapture() == table; }));
     PumpFor(30);
@@ -374,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, Drag, testing::Values(
     DragCase{"Right", CentreOf(3, 5), {2, 5, 3, 5}, 0, 0, true},
     DragCase{"Left", CentreOf(0, 5), {2, 5, 0, 5}, 0, 0, false},
     DragCase{"UpLeft", CentreOf(1, 1), {2, 5, 1, 1}, 0, 0, true},
+    DragCase{"DownRightWithShift", CentreOf(3, 8), {2, 5, 3, 8}, 0, 0, false, true},
     // Out of the table, drag selection off or on alike.
     DragCase{"BelowTheTable", {250, 230}, {2, 5, 2, 14}, TBN_ROWCHANGED, 14, false},
     DragCase{"AboveTheTable", {250, -30}, {2, 5, 2, 0}, TBN_PASTSTART, 0, true},
