@@ -266,18 +266,33 @@ static LRESULT OnColumnMouseMove(HeadingState* heading, LPARAM lParam)
     return 0;
 }
 
-static LRESULT OnColumnClick(HeadingState* heading, UINT message, LPARAM lParam)
+// The column whose cell lies under the pointer; -1 for none.
+static int ClickedColumn(HeadingState* heading, LPARAM lParam)
 {
     TableState* table = LinkedTable(heading);
     if (!table)
-        return 0;
-    int column = HeadingColumnAt(ColumnsOf(table), UsableColumns(table), table->leftColumn, LOWORD(lParam));
+        return -1;
+    return HeadingColumnAt(ColumnsOf(table), UsableColumns(table), table->leftColumn, LOWORD(lParam));
+}
+
+static LRESULT OnColumnClick(HeadingState* heading, UINT message, LPARAM lParam)
+{
+    int column = ClickedColumn(heading, lParam);
     if (column >= 0)
         NotifyButton(heading, ButtonReportFor(message), 0, column);
     return 0;
 }
 
-static LRESULT OnColumnLeftDown(HeadingState* heading, LPARAM lParam)
+// A press on a caption is reported, then selects its column.
+static LRESULT OnColumnCaptionPress(HeadingState* heading, WPARAM keys, LPARAM lParam)
+{
+    int column = ClickedColumn(heading, lParam);
+    if (column >= 0 && NotifyButton(heading, ButtonReportFor(WM_LBUTTONDOWN), 0, column))
+        SelectFromCaption(heading, keys, TBSR_WHOLECOLUMNS, column);
+    return 0;
+}
+
+static LRESULT OnColumnLeftDown(HeadingState* heading, WPARAM keys, LPARAM lParam)
 {
     // The border found may be gone while the pointer rested on it: the
     // column count lowered, or the heading linked elsewhere or unlinked.
@@ -286,7 +301,7 @@ static LRESULT OnColumnLeftDown(HeadingState* heading, LPARAM lParam)
     if (heading->sizingState == 1 && (!table || !SizingColumnExists(heading, table)))
         StopSizing(heading);
     if (heading->sizingState != 1)
-        return OnColumnClick(heading, WM_LBUTTONDOWN, lParam);
+        return OnColumnCaptionPress(heading, keys, lParam);
     CellRecord* record = heading->cellRecord;
     record->param1 = 1;
     record->column = heading->sizingColumn;
@@ -402,7 +417,7 @@ static LRESULT RouteColumnMessage(HeadingState* heading, UINT message, WPARAM wP
     switch (message) {
     case WM_PAINT:             return OnColumnPaint(heading);
     case WM_MOUSEMOVE:         return OnColumnMouseMove(heading, lParam);
-    case WM_LBUTTONDOWN:       return OnColumnLeftDown(heading, lParam);
+    case WM_LBUTTONDOWN:       return OnColumnLeftDown(heading, wParam, lParam);
     case WM_LBUTTONUP:         return OnColumnLeftUp(heading, wParam, lParam);
     case WM_CAPTURECHANGED:    return OnColumnCaptureChanged(heading, HWND(lParam));
     case WM_LBUTTONDBLCLK:

@@ -133,14 +133,30 @@ static LRESULT OnRowPaint(HeadingState* heading)
     return 0;
 }
 
-static LRESULT OnRowClick(HeadingState* heading, UINT message, LPARAM lParam)
+// The row whose cell lies under the pointer; -1 for none.
+static int ClickedRow(HeadingState* heading, LPARAM lParam)
 {
     TableState* table = LinkedTable(heading);
     if (!table)
-        return 0;
+        return -1;
     int row = SaturatingSum(int(HIWORD(lParam)) / table->rowHeight, table->topRow);
-    if (row >= 0 && row < table->rowCount)
+    return row >= 0 && row < table->rowCount ? row : -1;
+}
+
+static LRESULT OnRowClick(HeadingState* heading, UINT message, LPARAM lParam)
+{
+    int row = ClickedRow(heading, lParam);
+    if (row >= 0)
         NotifyButton(heading, ButtonReportFor(message), row, 0);
+    return 0;
+}
+
+// A press on a caption is reported, then selects its row.
+static LRESULT OnRowCaptionPress(HeadingState* heading, WPARAM keys, LPARAM lParam)
+{
+    int row = ClickedRow(heading, lParam);
+    if (row >= 0 && NotifyButton(heading, ButtonReportFor(WM_LBUTTONDOWN), row, 0))
+        SelectFromCaption(heading, keys, TBSR_WHOLEROWS, row);
     return 0;
 }
 
@@ -148,7 +164,7 @@ static LRESULT RouteRowMessage(HeadingState* heading, UINT message, WPARAM wPara
 {
     switch (message) {
     case WM_PAINT:          return OnRowPaint(heading);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN:    return OnRowCaptionPress(heading, wParam, lParam);
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:

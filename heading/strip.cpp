@@ -188,14 +188,36 @@ ButtonReport ButtonReportFor(UINT message)
     return {0, 0};
 }
 
-void NotifyButton(HeadingState* heading, ButtonReport button, int row, int column)
+bool NotifyButton(HeadingState* heading, ButtonReport button, int row, int column)
 {
     CellRecord* record = heading->cellRecord;
     record->param1 = ModifierKeys();
     record->param2 = button.pressed;
     record->row = row;
     record->column = column;
-    NotifyFromHeading(heading, button.code);
+    return NotifyFromHeading(heading, button.code);
+}
+
+void SelectFromCaption(HeadingState* heading, WPARAM keys, int whole, int index)
+{
+    TableState* table = LinkedTable(heading);
+    // In row-select mode the range is a run of rows: no column is selected.
+    if (!table || (whole == TBSR_WHOLECOLUMNS && table->rowSelect))
+        return;
+    // No answer: the mode is off, or there is no current cell to move.
+    TableRange range;
+    if (!SendMessageA(table->window, TBM_GETSELECTION, 0, LPARAM(&range)))
+        return;
+    if (whole == TBSR_WHOLECOLUMNS)
+        range.activeColumn = index;
+    else
+        range.activeRow = index;
+    if (!(keys & MK_SHIFT)) {
+        range.anchorColumn = range.activeColumn;
+        range.anchorRow = range.activeRow;
+    }
+    range.flags = whole;
+    SendMessageA(table->window, TBM_SETSELECTION, 0, LPARAM(&range));
 }
 
 void PresetHeadingCell(HeadingState* heading, COLORREF text, COLORREF back)

@@ -41,8 +41,16 @@ struct ButtonReport {
 };
 ButtonReport ButtonReportFor(UINT message);
 
-// Reports a button on a heading cell with the modifier-key word.
-void NotifyButton(HeadingState* heading, ButtonReport button, int row, int column);
+// Reports a button on a heading cell with the modifier-key word; false as
+// NotifyFromHeading.
+bool NotifyButton(HeadingState* heading, ButtonReport button, int row, int column);
+
+// A left click on a caption selects, while the linked table's range selection
+// is on, its column (whole TBSR_WHOLECOLUMNS, from a column heading) or its
+// row (TBSR_WHOLEROWS, from a row heading): the current cell moves there in
+// its row or column, and with Shift in keys the range extends from the anchor.
+// The table is reached through its messages alone.
+void SelectFromCaption(HeadingState* heading, WPARAM keys, int whole, int index);
 
 // A window device context of the heading with its font selected (when set).
 HDC GetHeadingDC(HeadingState* heading);

@@ -657,9 +657,10 @@ TQ3220_API int WINAPI TB_CopyCells(HWND table, int firstColumn, int firstRow, in
  * the mouse, painting and notifications are as without it. While it is on,
  * the table keeps one rectangle of cells between an anchor cell and the
  * active end, which is always the current cell: a move or a click without
- * Shift collapses the range onto the current cell; Shift with the arrows and
- * Page Up/Down, Shift+click and a drag with the left button extend it from
- * the anchor; Ctrl+A selects every cell; a click on a column heading's caption
+ * Shift collapses the range onto the current cell (also a key at an end of
+ * the table and a click on the current cell); Shift with the arrows and
+ * Page Up/Down, Shift+click and a drag with the left button (drag selection
+ * on or off) extend it from the anchor; Ctrl+A selects every cell; a click on a column heading's caption
  * selects that column, on a row heading's caption that row (Shift+click
  * extends). In row-select mode the range is a run of whole rows.
  *

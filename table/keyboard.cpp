@@ -1,10 +1,12 @@
-// Keys and characters typed into the table: arrows and page keys move, Enter
-// and a set of editing and function keys are reported to the parent.
+// Keys and characters typed into the table: arrows and page keys move (with
+// Shift extending the selected range), Ctrl+A selects every cell, Enter and a
+// set of editing and function keys are reported to the parent.
 #include "keyboard.h"
 #include "copy.h"
 #include "lookup.h"
 #include "notify.h"
 #include "scrolling.h"
+#include "selection.h"
 
 // param1 is a character code, or minus a virtual-key code. Gives whether the
 // table is still alive afterwards.
@@ -34,6 +36,34 @@ static bool IsReportedKey(WPARAM key)
     return key >= VK_F1 && key <= VK_F10;
 }
 
+static bool Held(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+using ScrollStep = void (*)(TableState* table, int action, int position, int moveCurrent);
+
+// An arrow or page key. Moving the current cell with Shift extends the range
+// from the anchor; without Shift the range collapses first, so a key at an
+// end of the table, which moves nothing, collapses it too. Scrolling the
+// columns in row-select mode leaves the range alone.
+static void MoveForKey(TableState* table, ScrollStep scroll, int action, int moveCurrent)
+{
+    if (moveCurrent && Held(VK_SHIFT)) {
+        ExtendingSelection extending(table);
+        scroll(table, action, 0, moveCurrent);
+        return;
+    }
+    if (moveCurrent)
+        CollapseSelection(table);
+    scroll(table, action, 0, moveCurrent);
+}
+
+static bool IsSelectAllKey(WPARAM key)
+{
+    return key == 'A' && Held(VK_CONTROL) && !Held(VK_SHIFT) && !Held(VK_MENU);
+}
+
 static void ReportEnter(TableState* table)
 {
     if (table->rowCount > 0 && table->columnCount > 0)
@@ -52,16 +82,19 @@ LRESULT OnKeyDown(TableState* table, WPARAM key, LPARAM details)
     // scroll the columns.
     int moveColumn = table->rowSelect ? 0 : 1;
     switch (key) {
-    case VK_DOWN:   ScrollRows(table, SB_LINEDOWN, 0, 1); break;
-    case VK_UP:     ScrollRows(table, SB_LINEUP, 0, 1); break;
-    case VK_NEXT:   ScrollRows(table, SB_PAGEDOWN, 0, 1); break;
-    case VK_PRIOR:  ScrollRows(table, SB_PAGEUP, 0, 1); break;
-    case VK_RIGHT:  ScrollColumns(table, SB_LINERIGHT, 0, moveColumn); break;
-    case VK_LEFT:   ScrollColumns(table, SB_LINELEFT, 0, moveColumn); break;
+    case VK_DOWN:   MoveForKey(table, ScrollRows, SB_LINEDOWN, 1); break;
+    case VK_UP:     MoveForKey(table, ScrollRows, SB_LINEUP, 1); break;
+    case VK_NEXT:   MoveForKey(table, ScrollRows, SB_PAGEDOWN, 1); break;
+    case VK_PRIOR:  MoveForKey(table, ScrollRows, SB_PAGEUP, 1); break;
+    case VK_RIGHT:  MoveForKey(table, ScrollColumns, SB_LINERIGHT, moveColumn); break;
+    case VK_LEFT:   MoveForKey(table, ScrollColumns, SB_LINELEFT, moveColumn); break;
     case VK_RETURN: ReportEnter(table); break;
     default:
         if (IsReportedKey(key) && !ReportKey(table, -int(key), details))
             return 0;
+        // Ctrl+A does nothing while the range selection is off.
+        if (IsSelectAllKey(key))
+            StretchSelection(table, RangeWholeRows | RangeWholeColumns, false);
         // Copying comes after the key's reports, and only when switched on.
         if (table->copyMode && IsCopyKey(key))
             CopyByKey(table);

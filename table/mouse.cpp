@@ -6,6 +6,7 @@
 #include "notify.h"
 #include "scrollbars.h"
 #include "scrolling.h"
+#include "selection.h"
 
 static CellLayout LayoutOf(const TableState* table)
 {
@@ -85,6 +86,21 @@ int SelectCellAtPoint(TableState* table, int x, int y)
     return 1;
 }
 
+// SelectCellAtPoint for a click or a drag: extending moves only the active end
+// of the selected range; otherwise the range collapses onto the cell hit,
+// also onto the current cell clicked again.
+static int SelectCellForRange(TableState* table, POINT at, bool extend)
+{
+    if (extend) {
+        ExtendingSelection extending(table);
+        return SelectCellAtPoint(table, at.x, at.y);
+    }
+    int result = SelectCellAtPoint(table, at.x, at.y);
+    if (result != -1)
+        CollapseSelection(table);
+    return result;
+}
+
 void CellFromScreenPoint(TableState* table, int x, int y, int* column, int* row)
 {
     *column = *row = -1;
@@ -154,15 +170,28 @@ static bool KeepsScrolling(TableState* table, HWND window)
 static void Autoscroll(TableState* table, AutoscrollStep step)
 {
     HWND window = table->window;
-    while (KeepsScrolling(table, window))
+    while (KeepsScrolling(table, window)) {
+        ExtendingSelection extending(table);
         step.scroll(table, step.action, 0, 1);
+    }
+}
+
+// Only the left button alone drags: Ctrl, or a second button, leave the
+// current cell where it is. With the range selection on, a drag extends the
+// range whether drag selection is on or not, with Shift held too, as a
+// Shift+click that goes on into a drag.
+static bool Drags(const TableState* table, WPARAM buttons)
+{
+    if (table->trackMode)
+        return false;
+    if (SelectionOn(table))
+        return (buttons & ~WPARAM(MK_SHIFT)) == MK_LBUTTON;
+    return table->dragSelect && buttons == MK_LBUTTON;
 }
 
 LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point)
 {
-    // Only the left button alone drags: Shift or Ctrl, or a second button,
-    // leave the current cell where it is.
-    if (!table->dragSelect || table->trackMode || buttons != MK_LBUTTON)
+    if (!Drags(table, buttons))
         return 0;
     POINT at = PointOf(point);
     if (at.y < 0)
@@ -173,17 +202,17 @@ LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point)
         Autoscroll(table, {ScrollColumns, SB_LINELEFT});
     else if (at.x > table->clientRect.right)
         Autoscroll(table, {ScrollColumns, SB_LINERIGHT});
-    else if (SelectCellAtPoint(table, at.x, at.y) == 1)
+    else if (SelectCellForRange(table, at, true) == 1)
         PaintNow(table->window);
     return 0;
 }
 
-LRESULT OnLeftButtonDown(TableState* table, LPARAM point)
+LRESULT OnLeftButtonDown(TableState* table, WPARAM keys, LPARAM point)
 {
     HWND window = table->window;
     SetCapture(window);
     POINT at = PointOf(point);
-    switch (SelectCellAtPoint(table, at.x, at.y)) {
+    switch (SelectCellForRange(table, at, (keys & MK_SHIFT) != 0)) {
     case 0:
         ReportCurrentCell(table, TBN_CLICKCURRENT);
         break;

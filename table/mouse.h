@@ -21,7 +21,8 @@ void CellFromScreenPoint(TableState* table, int x, int y, int* column, int* row)
 bool IsMessageWaiting(HWND window);
 
 LRESULT OnMouseMove(TableState* table, WPARAM buttons, LPARAM point);
-LRESULT OnLeftButtonDown(TableState* table, LPARAM point);
+// Shift in keys extends the selected range to the cell clicked.
+LRESULT OnLeftButtonDown(TableState* table, WPARAM keys, LPARAM point);
 LRESULT OnLeftDoubleClick(TableState* table, LPARAM point);
 LRESULT OnRightButtonDown(TableState* table, LPARAM point);
 // Left or right release: ends tracking with TBN_TRACK, else reports code.

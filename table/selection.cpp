@@ -2,6 +2,7 @@
 // SelectedRange and reported as TBN_RANGECHANGED.
 #include "selection.h"
 #include "messages.h"
+#include "lookup.h"
 #include "notify.h"
 #include "options.h"
 #include "readers.h"
@@ -96,7 +97,9 @@ ExtendingSelection::ExtendingSelection(TableState* table) : table_(table)
 
 ExtendingSelection::~ExtendingSelection()
 {
-    SyncSelection(table_);
+    // A parent that destroyed the table during the move has taken its window.
+    if (!TableDead(table_))
+        SyncSelection(table_);
     --SelectionOf(table_).extending;
 }
 

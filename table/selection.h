@@ -42,6 +42,13 @@ private:
 // cell; Ctrl+A and the headings' captions select through it.
 void StretchSelection(TableState* table, int whole, bool extend);
 
+// Collapses the range onto the current cell also when that did not move: a
+// click on it, a key without Shift at an end of the table.
+inline void CollapseSelection(TableState* table)
+{
+    StretchSelection(table, 0, false);
+}
+
 // Sends TBN_RANGECHANGED when the range differs from the one last reported;
 // painting calls it with the other change reports. Gives whether the table is
 // still alive.

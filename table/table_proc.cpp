@@ -56,7 +56,7 @@ static LRESULT RouteMessage(TableState* table, HWND window, UINT message, WPARAM
 
     // Mouse
     case WM_MOUSEMOVE:         return OnMouseMove(table, wParam, lParam);
-    case WM_LBUTTONDOWN:       return OnLeftButtonDown(table, lParam);
+    case WM_LBUTTONDOWN:       return OnLeftButtonDown(table, wParam, lParam);
     case WM_LBUTTONUP:         return OnButtonUp(table, TBN_LBUTTON, lParam);
     case WM_LBUTTONDBLCLK:     return OnLeftDoubleClick(table, lParam);
     case WM_RBUTTONDOWN:       return OnRightButtonDown(table, lParam);
