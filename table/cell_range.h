@@ -64,6 +64,7 @@ RowSpan ChangedRows(const CellRange& before, const CellRange& after);
 struct SelectionRecord {
     int on = 0;
     int extending = 0;         // ExtendingSelection scopes alive
+    int settling = 0;          // TBM_SETSELECTION moving the row, then the column
     SelectionEnds ends;
     CellRange shown;           // the range the picture was last brought to
     SelectionEnds reportedEnds;

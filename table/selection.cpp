@@ -119,7 +119,7 @@ bool ReportSelection(TableState* table)
 {
     CellRange range = SyncSelection(table);
     SelectionRecord& selection = SelectionOf(table);
-    if (selection.ends == selection.reportedEnds && range == selection.reportedRange)
+    if (selection.settling || (selection.ends == selection.reportedEnds && range == selection.reportedRange))
         return true;
     // Recorded before the parent hears of it: a range the parent changes
     // while it handles the report is reported again at the next paint.
@@ -160,14 +160,23 @@ LRESULT SetSelection(TableState* table, const TableRange* wanted)
     if (!wanted || !SelectionOn(table) || !IsCell(table, wanted->anchorRow, wanted->anchorColumn) ||
         !IsCell(table, wanted->activeRow, wanted->activeColumn))
         return 0;
-    ExtendingSelection extending(table);
     SelectionRecord& selection = SelectionOf(table);
-    selection.ends.anchorColumn = wanted->anchorColumn;
-    selection.ends.anchorRow = wanted->anchorRow;
-    selection.ends.whole = wanted->flags & (RangeWholeRows | RangeWholeColumns);
-    SetCurrentRow(table, wanted->activeRow);
-    // In row-select mode there is no current column to move.
-    if (!table->rowSelect)
-        SetCurrentColumn(table, wanted->activeColumn);
+    {
+        ExtendingSelection extending(table);
+        selection.ends.anchorColumn = wanted->anchorColumn;
+        selection.ends.anchorRow = wanted->anchorRow;
+        selection.ends.whole = wanted->flags & (RangeWholeRows | RangeWholeColumns);
+        // The row and the column move one after the other, each painted at
+        // once; the range between the two moves is not reported.
+        ++selection.settling;
+        SetCurrentRow(table, wanted->activeRow);
+        // In row-select mode there is no current column to move.
+        if (!table->rowSelect && !TableDead(table))
+            SetCurrentColumn(table, wanted->activeColumn);
+        --selection.settling;
+    }
+    // The range is reported once both ends are in place.
+    if (!TableDead(table))
+        PaintNow(table->window);
     return 1;
 }

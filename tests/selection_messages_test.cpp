@@ -80,11 +80,11 @@ TEST_P(SelectionEnds, SetReadBackPaintedAndReported)
     EXPECT_EQ(range.lastColumn, lastColumn);
     EXPECT_EQ(range.firstRow, firstRow);
     EXPECT_EQ(range.lastRow, lastRow);
-    // The row and the column move one after the other, each painted at once:
-    // the last report gives the range.
+    // The row and the column move one after the other, each painted at
+    // once; the range is reported once, when both have moved.
     std::vector<Notification> reports = Sent(TBN_RANGECHANGED);
-    ASSERT_GE(reports.size(), 1u);
-    const CellRecord& report = reports.back().record;
+    ASSERT_EQ(reports.size(), 1u);
+    const CellRecord& report = reports[0].record;
     EXPECT_EQ(report.column, c.activeColumn);
     EXPECT_EQ(report.row, c.activeRow);
     EXPECT_EQ(report.param1, c.anchorColumn);
