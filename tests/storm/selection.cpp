@@ -47,13 +47,13 @@ bool IsCell(const TableState* t, int row, int column)
     return row >= 0 && row < t->rowCount && column >= 0 && column < t->columnCount;
 }
 
-// Whether the step may have changed the table behind the action's back:
-// the parent acted, or destroyed a table, inside a notification, or the
-// slot holds another table now.
+// Whether anything but the action's one message may have changed the table:
+// the parent acted inside a notification (it sent a message, added rows,
+// destroyed a table, or ran an action that may pump), or the slot holds
+// another table now.
 bool Disturbed(const CurrentCellWatch& watch)
 {
-    return g_world.counts.nestedActions != watch.nested ||
-           g_world.counts.destroyedInNotifications != watch.destroyed || SlotOf(watch.table) < 0;
+    return g_stormActs - watch.acts > 1 || g_world.counts.nestedActions != watch.nested || SlotOf(watch.table) < 0;
 }
 
 // The mode switched with 1, 0 or any argument: only 1 switches it on, and a
@@ -210,8 +210,7 @@ void CheckRangeReport(const char* name, HWND table, const CellRecord& record)
 CurrentCellWatch WatchCurrentCell(HWND table)
 {
     const TableState* t = StateOf(table);
-    return {table, t->currentRow, t->currentColumn, g_world.counts.nestedActions,
-            g_world.counts.destroyedInNotifications};
+    return {table, t->currentRow, t->currentColumn, g_stormActs, g_world.counts.nestedActions};
 }
 
 void CheckMoveCollapsed(const CurrentCellWatch& watch)

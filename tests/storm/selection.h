@@ -22,8 +22,8 @@ struct CurrentCellWatch {
     HWND table;
     int row;
     int column;
+    unsigned acts;     // g_stormActs before the message
     long long nested;  // actions the parent ran inside notifications so far
-    int destroyed;
 };
 CurrentCellWatch WatchCurrentCell(HWND table);
 void CheckMoveCollapsed(const CurrentCellWatch& watch);
