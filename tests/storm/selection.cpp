@@ -3,9 +3,20 @@
 #include "checks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+struct {
+    int modeSwitches;
+    int rangesSet;
+    int rangesRefused;
+    int selectAlls;
+    long long rangesChecked;  // after steps, with the mode on and a current cell
+    long long reportsChecked;
+    int collapsesChecked;
+} counts;
 
 // Read while the parent only answers: nothing acts inside the read, so the
 // answer is the table's state as the step left it.
@@ -63,6 +74,7 @@ void SwitchMode(Random& random, HWND table)
     WPARAM on = WPARAM(random.Percent(85) ? random.Below(2) : random.Edgy());
     CurrentCellWatch watch = WatchCurrentCell(table);
     LRESULT stored = Send(table, TBM_SETSELECTMODE, on);
+    ++counts.modeSwitches;
     const char* name = "TBM_SETSELECTMODE";
     EXPECT(stored == (on == 1 ? 1 : 0), "%d answers %ld", name, int(on), long(stored));
     if (Disturbed(watch))
@@ -77,14 +89,34 @@ void SwitchMode(Random& random, HWND table)
                r.anchorColumn, r.flags, t->currentRow, t->currentColumn);
 }
 
-// Ends inside, at and beyond the edges; flags of the two bits or any int.
+// An end of a range: mostly a cell of the table, in or near the view or
+// anywhere; else any argument, at and beyond the edges.
+int RowEnd(Random& random, HWND table)
+{
+    const TableState* t = StateOf(table);
+    if (t->rowCount == 0 || random.Percent(25))
+        return RowArgument(random, table);
+    if (random.Percent(40))
+        return random.Between(0, t->rowCount - 1);
+    return std::clamp(t->topRow + random.Between(-2, t->visibleRows + 2), 0, t->rowCount - 1);
+}
+
+int ColumnEnd(Random& random, HWND table)
+{
+    const TableState* t = StateOf(table);
+    if (t->columnCount == 0 || random.Percent(25))
+        return ColumnArgument(random, table);
+    return random.Between(0, t->columnCount - 1);
+}
+
+// Ends as above; flags of the two bits or any int.
 TableRange RandomRange(Random& random, HWND table)
 {
     TableRange r;
-    r.anchorColumn = ColumnArgument(random, table);
-    r.anchorRow = RowArgument(random, table);
-    r.activeColumn = ColumnArgument(random, table);
-    r.activeRow = RowArgument(random, table);
+    r.anchorColumn = ColumnEnd(random, table);
+    r.anchorRow = RowEnd(random, table);
+    r.activeColumn = ColumnEnd(random, table);
+    r.activeRow = RowEnd(random, table);
     r.flags = random.Percent(85) ? random.Below(4) : random.Edgy();
     // Not read by the table.
     r.firstColumn = random.Edgy();
@@ -108,6 +140,7 @@ void SetRange(Random& random, HWND table)
     CurrentCellWatch watch = WatchCurrentCell(table);
     bool given = random.Percent(97);
     LRESULT result = Send(table, TBM_SETSELECTION, 0, given ? LPARAM(&wanted) : 0);
+    ++(result ? counts.rangesSet : counts.rangesRefused);
     if (Disturbed(watch))
         return;
     const char* name = "TBM_SETSELECTION";
@@ -137,6 +170,7 @@ void SelectAll(Random& random, HWND table)
     CurrentCellWatch watch = WatchCurrentCell(table);
     bool hook = t->forwardMessages;  // the parent may turn the key into another
     SendWithKeys(table, WM_KEYDOWN, 'A', 1, random.Percent(10), true);
+    ++counts.selectAlls;
     if (Disturbed(watch) || hook)
         return;
     EXPECT(t->currentRow == watch.row && t->currentColumn == watch.column,
@@ -169,6 +203,7 @@ void CheckSelection(const char* name, HWND window, const TableState* t)
         return;
     }
     EXPECT(answer == 1, "TBM_GETSELECTION answers %ld with the mode on", name, long(answer));
+    ++counts.rangesChecked;
     EXPECT(r.activeRow == t->currentRow && r.activeColumn == t->currentColumn,
            "the active end %d, %d is not the current cell %d, %d", name, r.activeRow, r.activeColumn, t->currentRow,
            t->currentColumn);
@@ -195,6 +230,7 @@ void CheckRangeReport(const char* name, HWND table, const CellRecord& record)
     const CellRecord reported = record;
     LRESULT answer;
     TableRange r = ReadRange(table, &answer);
+    ++counts.reportsChecked;
     EXPECT(reported.column == r.activeColumn && reported.row == r.activeRow && reported.param1 == r.anchorColumn &&
                reported.param2 == r.anchorRow && reported.rect.left == r.firstColumn &&
                reported.rect.top == r.firstRow && reported.rect.right == r.lastColumn &&
@@ -222,8 +258,17 @@ void CheckMoveCollapsed(const CurrentCellWatch& watch)
         return;
     LRESULT answer;
     TableRange r = ReadRange(watch.table, &answer);
+    ++counts.collapsesChecked;
     EXPECT(answer == 0 || (r.anchorRow == r.activeRow && r.anchorColumn == r.activeColumn && r.flags == 0),
            "the current cell moved from %d, %d to %d, %d, but the anchor stayed at %d, %d (flags %d)",
            "a move by message", watch.row, watch.column, t->currentRow, t->currentColumn, r.anchorRow, r.anchorColumn,
            r.flags);
+}
+
+void PrintSelectionCounts(const char* prefix)
+{
+    std::printf("%s%d selection mode switches, %d ranges set and %d refused, %d Ctrl+A, %lld ranges checked after "
+                "steps, %lld range reports checked, %d collapses by a move checked\n",
+                prefix, counts.modeSwitches, counts.rangesSet, counts.rangesRefused, counts.selectAlls,
+                counts.rangesChecked, counts.reportsChecked, counts.collapsesChecked);
 }

@@ -16,6 +16,9 @@ void CheckSelection(const char* name, HWND window, const TableState* state);
 // A TBN_RANGECHANGED record says what TBM_GETSELECTION answers right then.
 void CheckRangeReport(const char* name, HWND table, const CellRecord& record);
 
+// What the run did and checked of ranges, for its summary.
+void PrintSelectionCounts(const char* prefix);
+
 // TBM_SETCURROW and TBM_SETCURCOL collapse the range onto a current cell
 // they moved: the current cell is noted before the message, checked after.
 struct CurrentCellWatch {
