@@ -75,10 +75,11 @@ void SwitchMode(Random& random, HWND table)
     CurrentCellWatch watch = WatchCurrentCell(table);
     LRESULT stored = Send(table, TBM_SETSELECTMODE, on);
     ++counts.modeSwitches;
-    const char* name = "TBM_SETSELECTMODE";
-    EXPECT(stored == (on == 1 ? 1 : 0), "%d answers %ld", name, int(on), long(stored));
+    // A parent that destroyed the table in the message hook's report gets 0.
     if (Disturbed(watch))
         return;
+    const char* name = "TBM_SETSELECTMODE";
+    EXPECT(stored == (on == 1 ? 1 : 0), "%d answers %ld", name, int(on), long(stored));
     EXPECT(Read(table, TBM_GETSELECTMODE) == stored, "TBM_GETSELECTMODE differs from %ld", name, long(stored));
     const TableState* t = StateOf(table);
     LRESULT answer;
