@@ -163,7 +163,7 @@ void DeleteStatusMarks()
     }
 }
 
-static const char* const ColumnTitles[OrderColumnCount] = {
+const char* const OrderColumnTitles[OrderColumnCount] = {
     "Order", "Status", "Paid", "Customer", "City", "Country", "Product", "Code", "Qty", "Unit price", "Total",
     "Date", "Sales rep",
 };
@@ -174,7 +174,7 @@ void DescribeHeadingCell(CellRecord& cell, bool rowHeading)
         FormatGrouped(cell.text, sizeof cell.textBuffer, cell.row + 1);
         cell.alignment = 2;
     } else if (cell.column >= 0 && cell.column < OrderColumnCount) {
-        lstrcpynA(cell.text, ColumnTitles[cell.column], sizeof cell.textBuffer);
+        lstrcpynA(cell.text, OrderColumnTitles[cell.column], sizeof cell.textBuffer);
     }
 }
 
@@ -258,10 +258,11 @@ void DescribeOrderCell(CellRecord& cell)
     OrderStatus status = StatusOf(row);
 
     cell.alignment = OrderColumns[cell.column].alignment;
-    // Every other row on a light band, except the current row, which the table highlights.
-    if (!cell.param1 && row % 2)
+    // Every other row on a light band, except the cells the table highlights.
+    bool highlighted = Highlighted(cell);
+    if (!highlighted && row % 2)
         cell.backColor = RGB(243, 246, 250);
-    if (status == Cancelled && !cell.param1)
+    if (status == Cancelled && !highlighted)
         cell.textColor = RGB(128, 128, 128);
 
     // What the user kept.

@@ -20,6 +20,15 @@ struct OrderColumn {
     int alignment;  // 0 left, 2 right, 6 centred
 };
 extern const OrderColumn OrderColumns[OrderColumnCount];
+extern const char* const OrderColumnTitles[OrderColumnCount];
+
+// Whether the table paints the cell it asks for in the highlight colours:
+// the current cell, or a cell of the selected range.
+template <typename Record>
+bool Highlighted(const Record& cell)
+{
+    return cell.param1 || (cell.flags & TBF_SELECTED);
+}
 
 // The status column shows a coloured mark per status; the bitmaps belong to
 // the application and are made once, for cells of the given height.

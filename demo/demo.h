@@ -29,6 +29,7 @@ enum CommandId {
     CommandToggle3D,
     CommandEditCell,
     CommandPickOrder,
+    CommandPickSelection,
     CommandRemovePicked,
     CommandClearPicked,
     CommandSwitchTable,
@@ -87,6 +88,7 @@ bool StartCellEdit(int column, int row);
 // highlight, the edit's margin, the last column filling the width, copying.
 void SetListLook(HWND table);
 void ShowCurrentOrder();
+void PickSelectedOrders();  // the orders of the rows of the selected block
 // Follows an exit key of an in-cell edit the way a spreadsheet does: Tab and
 // Shift+Tab go to the next or previous column of `next`, Up, Down and Enter
 // along the column, each through `start`; where that cannot start, the edit
@@ -113,6 +115,7 @@ LRESULT OnPickedHeadingNotification(int code);
 void DragOrder(int row);
 void ListDroppedFiles(const CellRecord& drop);
 void PickOrder(int row);
+int PickOrders(int first, int last);  // gives how many were added: the list holds 10,000 at most
 void RemovePicked(int row);
 void ClearPicked();
 int PickedCount();

@@ -1,6 +1,7 @@
 // The picked list below the order table: orders dragged onto it from the
 // order table (or picked with Insert), and files dropped on either table from
 // the shell, each with its details, amount or size and date.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,14 +41,19 @@ void ShowItems()
     TB_RedrawTable(demo.picked);
 }
 
+// After items were added: the newest in view and current.
+void ShowAdded()
+{
+    ShowItems();
+    SendMessageA(demo.picked, TBM_SETCURROW, 0, int(items.size()) - 1);
+}
+
 void Add(const PickedItem& item)
 {
     if (items.size() >= MostItems)
         return;
     items.push_back(item);
-    ShowItems();
-    // The newest item in view and current.
-    SendMessageA(demo.picked, TBM_SETCURROW, 0, int(items.size()) - 1);
+    ShowAdded();
 }
 
 void DescribeOrderItem(CellRecord& cell, int order)
@@ -213,11 +219,21 @@ void DragOrder(int row)
 
 void PickOrder(int row)
 {
-    if (row < 0 || row >= OrderCount)
-        return;
-    PickedItem item;
-    item.order = row;
-    Add(item);
+    PickOrders(row, row);
+}
+
+int PickOrders(int first, int last)
+{
+    size_t before = items.size();
+    for (int row = std::max(first, 0); row <= std::min(last, OrderCount - 1) && items.size() < MostItems; ++row) {
+        PickedItem item;
+        item.order = row;
+        items.push_back(item);
+    }
+    // Shown once for all of them: a block may hold thousands.
+    if (items.size() != before)
+        ShowAdded();
+    return int(items.size() - before);
 }
 
 // The names are valid only while the drop is reported, and the record is

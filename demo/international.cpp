@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "data.h"
 #include "demo.h"
 
 namespace {
@@ -76,7 +77,7 @@ void DescribeInternationalCell(CellRecordW& cell)
     WCHAR* text = cell.text;
     const int size = int(sizeof cell.textBuffer / sizeof cell.textBuffer[0]);
     cell.alignment = Columns[cell.column].alignment;
-    if (!cell.param1 && cell.row % 2)
+    if (!Highlighted(cell) && cell.row % 2)
         cell.backColor = RGB(243, 246, 250);
     switch (InternationalColumnId(cell.column)) {
     case InternationalNumberColumn:   swprintf(text, size, L"%d", 200001 + cell.row); break;

@@ -12,10 +12,13 @@
 // sit in heading strips; drag a title's border to resize a column. The product
 // code, unit price and date are edited in place: Enter, F2 or a double click
 // starts an edit, Tab and Shift+Tab move it across, Up, Down and Enter down the
-// rows, Escape drops the typed text. Ctrl+C or Ctrl+Insert copies the current
-// cell's text to the clipboard (the table's copy mode). Rows dragged from the order table, or
-// picked with Insert, and files dropped from the shell are listed in the
-// picked list below it (dragging.cpp). The command bar and the Columns menu
+// rows, Escape drops the typed text. Shift with the arrows or a click, the
+// headings' captions and Ctrl+A select a block of cells, which the status bar
+// names (TBN_RANGECHANGED); Ctrl+C or Ctrl+Insert copies the block, or the
+// current cell, to the clipboard (the table's copy mode). Rows dragged from
+// the order table, picked with Insert, or the rows of the block added with
+// Ctrl+P, and files dropped from the shell are listed in the picked list below
+// it (dragging.cpp). The command bar and the Columns menu
 // fit the columns to their contents over all rows, with a progress bar and
 // Cancel, or to the window (fitting.cpp). Ctrl+U shows the international
 // order list, a Unicode table, in place of both (international.cpp).
@@ -63,6 +66,7 @@ static HMENU MakeMenu()
     AppendMenuA(file, MF_STRING, CommandExit, "E&xit\tAlt+F4");
     AppendMenuA(orders, MF_STRING, CommandEditCell, "&Edit cell\tF2");
     AppendMenuA(orders, MF_STRING, CommandPickOrder, "&Pick order\tIns");
+    AppendMenuA(orders, MF_STRING, CommandPickSelection, "&Add selection to picked list\tCtrl+P");
     AppendMenuA(orders, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(orders, MF_STRING, CommandSwitchTable, "&Switch table\tF6");
     AppendMenuA(orders, MF_SEPARATOR, 0, nullptr);
@@ -89,6 +93,7 @@ static HACCEL MakeAccelerators()
         {FVIRTKEY | FCONTROL, 'H', CommandToggle3D},
         {FVIRTKEY, VK_F6, CommandSwitchTable},
         {FVIRTKEY | FCONTROL, 'U', CommandShowInternational},
+        {FVIRTKEY | FCONTROL, 'P', CommandPickSelection},
     };
     return CreateAcceleratorTableA(keys, int(sizeof keys / sizeof keys[0]));
 }
@@ -279,6 +284,7 @@ static void OnCommand(int command)
     case CommandToggle3D:     SetLook3D(!demo.look3D); break;
     case CommandEditCell:     EditCurrentCell(); return;
     case CommandPickOrder:    PickOrder(CurrentRow(demo.table)); break;
+    case CommandPickSelection: PickSelectedOrders(); break;
     case CommandRemovePicked: RemovePicked(CurrentRow(demo.picked)); break;
     case CommandClearPicked:  ClearPicked(); break;
     case CommandSwitchTable:

@@ -22,8 +22,11 @@ void SetListLook(HWND table)
     SendMessageA(table, TBM_SETHIGHLIGHT, 1, 0);
     // The edit's text lines up with the cells' text.
     SendMessageA(table, TBM_SETTEXTMARGIN, 2, 0);
-    // Ctrl+C and Ctrl+Insert copy the current cell's text to the clipboard
-    // (as Unicode text from a Unicode table).
+    // Shift with the arrows or a click, the headings' captions and Ctrl+A
+    // select a block of cells, painted in the highlight colours.
+    SendMessageA(table, TBM_SETSELECTMODE, 1, 0);
+    // Ctrl+C and Ctrl+Insert copy the block, or the current cell, to the
+    // clipboard (as Unicode text from a Unicode table).
     SendMessageA(table, TBM_SETCOPYMODE, 1, 0);
 }
 
@@ -97,9 +100,41 @@ void ShowCurrentOrder()
     FormatGrouped(number, sizeof number, row + 1);
     FormatGrouped(total, sizeof total, OrderCount);
     snprintf(text, sizeof text,
-             "Order %s of %s.  Enter or F2 edits the code, price or date; drag a row, or press Insert, "
-             "to pick it; Ctrl+C copies the cell.",
+             "Order %s of %s.  F2 edits the code, price or date; drag a row, or press Insert, to pick it; "
+             "Shift with the arrows or a click selects a block; Ctrl+C copies.",
              number, total);
+    SetStatus(text);
+}
+
+// The block as its report gives it: the orders and columns it spans, and what
+// the keys do with it. A single cell shows the current order instead.
+static void ShowSelectedBlock(const CellRecord& range)
+{
+    const RECT& block = range.rect;
+    if (block.top < 0 || (block.top == block.bottom && block.left == block.right)) {
+        ShowCurrentOrder();
+        return;
+    }
+    char first[32], last[32], count[32], text[256];
+    FormatGrouped(first, sizeof first, block.top + 1);
+    FormatGrouped(last, sizeof last, block.bottom + 1);
+    FormatGrouped(count, sizeof count, block.bottom - block.top + 1LL);
+    snprintf(text, sizeof text,
+             "Orders %s to %s (%s), %s to %s, selected.  Ctrl+C copies the block; Ctrl+P adds the orders to the "
+             "picked list.",
+             first, last, count, OrderColumnTitles[block.left], OrderColumnTitles[block.right]);
+    SetStatus(text);
+}
+
+void PickSelectedOrders()
+{
+    TableRange block;
+    if (!SendMessageA(demo.table, TBM_GETSELECTION, 0, LPARAM(&block)))
+        return;
+    int added = PickOrders(block.firstRow, block.lastRow);
+    char count[32], text[128];
+    FormatGrouped(count, sizeof count, added);
+    snprintf(text, sizeof text, added ? "%s orders added to the picked list." : "The picked list is full.", count);
     SetStatus(text);
 }
 
@@ -172,9 +207,13 @@ static void OnOrderKey(const CellRecord& cell)
     }
 }
 
-// A press on a row starts a drag once the mouse moves with the button held.
+// A press on a row starts a drag once the mouse moves with the button held;
+// with Shift it extends the selected block instead.
 static void OnOrderPressed(const CellRecord& cell)
 {
+    constexpr int ShiftHeld = 2;  // of the keys in param1
+    if (cell.param1 & ShiftHeld)
+        return;
     DWORD at = GetMessagePos();
     POINT start = {short(LOWORD(at)), short(HIWORD(at))};
     int row = cell.row;
@@ -192,6 +231,7 @@ LRESULT OnOrderNotification(int code)
             DescribeOrderCell(*demo.cell);
         break;
     case TBN_ROWCHANGED:   ShowCurrentOrder(); break;
+    case TBN_RANGECHANGED: ShowSelectedBlock(cell); break;
     case TBN_ENTER:
     case TBN_DBLCLK:       StartCellEdit(cell.column, cell.row); break;
     case TBN_KEY:          OnOrderKey(cell); break;

@@ -5,6 +5,7 @@
 //
 //   demo-plain       the order table with flat headings
 //   demo-headings3d  the same with the 3D headings
+//   demo-selection   a block of orders selected, the status bar naming it
 //   demo-editing     a date being edited in place, the mask's prompt in gray
 //   demo-dragging    an order dragged over the picked list, the drag cursor drawn in
 //   demo             the order dropped and two files from the shell listed
@@ -118,6 +119,16 @@ void ShowFlatAndRaisedHeadings()
     SendMessageA(demo.table, TBM_SETCURROW, 0, 1);
     SendMessageA(demo.table, TBM_SETCURCOL, CustomerColumn, 0);
     Save("demo-headings3d");
+}
+
+// Customers to quantities of five orders selected, as Shift with the arrows
+// would select them; the paint reports the block to the status bar.
+void ShowSelection()
+{
+    TableRange block = {CustomerColumn, 2, QuantityColumn, 6, 0, 0, 0, 0, 0};
+    SendMessageA(demo.table, TBM_SETSELECTION, 0, LPARAM(&block));
+    UpdateWindow(demo.table);
+    Save("demo-selection");
 }
 
 // The date column scrolled into view and its edit begun, half the date typed.
@@ -313,6 +324,7 @@ int SaveSnapshots(const char* target)
     Pump();
 
     ShowFlatAndRaisedHeadings();
+    ShowSelection();
     ShowEdit();
     ShowDrag();
     ShowDroppedFiles();

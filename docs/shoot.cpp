@@ -124,8 +124,8 @@ static bool Run(std::string commandLine, DWORD timeoutMs, DWORD* exitCode)
 }
 
 // The states the demo's snapshot mode saves, in its order (demo/snapshot.cpp).
-static const char* const DemoPictures[] = {"demo-plain", "demo-headings3d", "demo-editing", "demo-dragging", "demo",
-                                           "demo-bestfit", "demo-international"};
+static const char* const DemoPictures[] = {"demo-plain",    "demo-headings3d", "demo-selection", "demo-editing",
+                                           "demo-dragging", "demo",            "demo-bestfit",   "demo-international"};
 constexpr size_t FewestColours = 8;  // a table with text, lines, marks and highlight has many more
 
 static size_t ColourCount(const Picture& picture)

@@ -132,7 +132,8 @@ bool ReportSelection(TableState* table)
     record.param1 = selection.ends.anchorColumn;
     record.param2 = selection.ends.anchorRow;
     record.rect = {range.firstColumn, range.firstRow, range.lastColumn, range.lastRow};
-    record.flags = selection.ends.whole;
+    // No range: -1 everywhere, as TBM_GETSELECTION answers then.
+    record.flags = range.empty() ? -1 : selection.ends.whole;
     // Screen readers hear of the change after the parent.
     return SendNotification(table, TBN_RANGECHANGED) && Readers().rangeChanged(table, before, range);
 }

@@ -98,6 +98,8 @@ protected:
 
     LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
 
+    void PlayAndCompare();
+
     HFONT font = nullptr;
     HWND columns = nullptr, rows = nullptr, table = nullptr;
     std::ostringstream scene;
@@ -111,7 +113,8 @@ std::string ReadAll(const char* path)
     return text.str();
 }
 
-TEST_F(AnsiScene, ParentAndScreenSeeWhatTheyAlwaysSaw)
+// Plays the scene and compares what it took with the record.
+void AnsiScene::PlayAndCompare()
 {
     Take("paint", [] {});
     Take("focus", [&] { SetFocus(table); });
@@ -151,6 +154,20 @@ TEST_F(AnsiScene, ParentAndScreenSeeWhatTheyAlwaysSaw)
         ASSERT_EQ(seen, wanted) << "line " << line;
     }
     EXPECT_FALSE(std::getline(got, seen)) << "the scene goes on after line " << line << ": " << seen;
+}
+
+TEST_F(AnsiScene, ParentAndScreenSeeWhatTheyAlwaysSaw)
+{
+    PlayAndCompare();
+}
+
+// A range selection switched on and off again leaves nothing behind: no
+// report, no flag in a request, no pixel of its own.
+TEST_F(AnsiScene, ParentAndScreenSeeTheSameAfterTheSelectionModeWasOnAndOff)
+{
+    ASSERT_EQ(Send(table, TBM_SETSELECTMODE, 1), 1);
+    ASSERT_EQ(Send(table, TBM_SETSELECTMODE, 0), 0);
+    PlayAndCompare();
 }
 
 }  // namespace

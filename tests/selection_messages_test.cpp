@@ -160,8 +160,13 @@ TEST_F(SelectionMessages, LoweredCountsPullTheRangeBackAndAreReported)
     UpdateWindow(table);
     reports = Sent(TBN_RANGECHANGED);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].record.row, -1);
-    EXPECT_TRUE(SameRect(reports[0].record.rect, {-1, -1, -1, -1}));
+    const CellRecord& gone = reports[0].record;
+    EXPECT_EQ(gone.row, -1);
+    EXPECT_EQ(gone.column, -1);
+    EXPECT_EQ(gone.param1, -1);
+    EXPECT_EQ(gone.param2, -1);
+    EXPECT_EQ(gone.flags, -1);
+    EXPECT_TRUE(SameRect(gone.rect, {-1, -1, -1, -1}));
 }
 
 TEST_F(SelectionMessages, OffByDefaultAndWhenSwitchedOff)

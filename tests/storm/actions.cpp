@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "readers.h"
+#include "selection.h"
 #include "wide.h"
 
 #include <algorithm>
@@ -21,9 +22,11 @@ T PickFrom(Random& random, const std::vector<T>& items)
     return items[random.Below(int(items.size()))];
 }
 
+}  // namespace
+
 // A row or column: the last one, one past it, -1, any int, the one given as
 // nearby, or one of the count.
-int IndexArgument(Random& random, int count, int nearby)
+static int IndexArgument(Random& random, int count, int nearby)
 {
     switch (random.Below(7)) {
     case 0: return count - 1;
@@ -46,6 +49,8 @@ int ColumnArgument(Random& random, HWND table)
     TableState* state = StateOf(table);
     return IndexArgument(random, state->columnCount, state->columnCapacity);  // just outside the width array
 }
+
+namespace {
 
 int Flag(Random& random)
 {
@@ -185,7 +190,10 @@ void TableMessage(Random& random, int slot)
             l = 0;  // a table answers 0 and reads nothing
         break;
     }
+    CurrentCellWatch current = WatchCurrentCell(table);
     LRESULT result = Send(table, message, w, l);
+    if (message == TBM_SETCURROW || message == TBM_SETCURCOL)
+        CheckMoveCollapsed(current);
     // Recorded once the table has it: actions nested in the message hook's
     // report run before the table handles the message.
     if (message == TBM_SETNOTIFYWINDOW && TableIn(slot) == table) {
@@ -215,12 +223,14 @@ int Coordinate(Random& random, int extent)
     return random.Between(0, std::max(extent, 0));
 }
 
-void Input(Random& random, HWND table, UINT message, WPARAM w, LPARAM l)
+// Sent with Shift and Control held as given; a posted message finds the
+// keys as they are when a later pump dispatches it.
+void Input(Random& random, HWND table, UINT message, WPARAM w, LPARAM l, bool shift = false, bool control = false)
 {
     if (random.Percent(15))
-        Post(table, message, w, l);  // dispatched by a later pump
+        Post(table, message, w, l);
     else
-        Send(table, message, w, l);
+        SendWithKeys(table, message, w, l, shift, control);
 }
 
 void Mouse(Random& random, int slot)
@@ -235,7 +245,7 @@ void Mouse(Random& random, int slot)
     static const WPARAM buttons[] = {MK_LBUTTON, MK_LBUTTON, MK_LBUTTON, 0, MK_LBUTTON | MK_SHIFT,
                                      MK_LBUTTON | MK_CONTROL, MK_RBUTTON, MK_LBUTTON | MK_RBUTTON};
     WPARAM w = random.Percent(95) ? random.Pick(buttons) : WPARAM(random.Next());
-    Input(random, table, message, w, MAKELPARAM(x, y));
+    Input(random, table, message, w, MAKELPARAM(x, y), w & MK_SHIFT, w & MK_CONTROL);
 }
 
 void Key(Random& random, int slot)
@@ -244,7 +254,8 @@ void Key(Random& random, int slot)
                                VK_RIGHT, VK_RETURN, VK_BACK, VK_TAB, VK_ESCAPE, VK_END, VK_HOME, VK_INSERT,
                                VK_DELETE, VK_F1, VK_F10, VK_F11, VK_F12, VK_SHIFT, VK_CONTROL, 'A', '1'};
     WPARAM key = WPARAM(random.Percent(90) ? random.Pick(keys) : random.Below(256));
-    Input(random, TableIn(slot), random.Percent(90) ? WM_KEYDOWN : WM_KEYUP, key, LPARAM(random.Next()));
+    UINT message = random.Percent(90) ? WM_KEYDOWN : WM_KEYUP;
+    Input(random, TableIn(slot), message, key, LPARAM(random.Next()), random.Percent(30));
 }
 
 void Character(Random& random, int slot)
@@ -400,6 +411,7 @@ const Action actions[] = {
     {"reader", 4, ReaderAction},
     {"data", 2, ChangeData},
     {"unicode", 2, UnicodeFormat},
+    {"selection", 4, SelectionAction},
 };
 
 std::vector<const char*> skipped;

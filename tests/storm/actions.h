@@ -11,6 +11,11 @@ struct Action {
     void (*run)(Random& random, int slot);  // the slot holds a live table
 };
 
+// A row or column argument of a message to the table: inside, at the ends,
+// just outside, or any int.
+int RowArgument(Random& random, HWND table);
+int ColumnArgument(Random& random, HWND table);
+
 // One random action on a random slot (creating a table in an empty slot).
 // Nested actions come from the parent inside a notification.
 void RunRandomAction(Random& random);

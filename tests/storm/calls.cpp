@@ -335,10 +335,13 @@ void CheckCacheHit(HWND from, const CellRecord& r)
     EXPECT(std::strcmp(r.textBuffer, expected) == 0,
            "the cache served column %d row %d as \"%.40s\" (%d characters); stored \"%.40s\" (%d)", r.column, r.row,
            r.textBuffer, lstrlenA(r.textBuffer), c.text.c_str(), int(c.text.size()));
-    EXPECT(r.alignment == c.alignment && r.flags == c.flags && r.bitmap == c.bitmap,
+    // TBF_SELECTED is the table's to set for each request, not the answer's.
+    EXPECT(r.alignment == c.alignment && (r.flags & ~TBF_SELECTED) == (c.flags & ~TBF_SELECTED) &&
+               r.bitmap == c.bitmap,
            "the cache served column %d row %d with alignment %d flags %d bitmap %p; stored %d, %d, %p", r.column,
            r.row, r.alignment, r.flags, (void*)r.bitmap, c.alignment, c.flags, (void*)c.bitmap);
-    if (r.param1 == 0)
+    // The current cell, and a cell of the range, may keep the highlight colours the table preset.
+    if (r.param1 == 0 && !(r.flags & TBF_SELECTED))
         EXPECT(r.textColor == c.textColor && r.backColor == c.backColor,
                "the cache served column %d row %d in colours %06lX on %06lX; stored %06lX on %06lX", r.column, r.row,
                r.textColor, r.backColor, c.textColor, c.backColor);

@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "controls.h"
+#include "selection.h"
 
 #include "table/column_sums.h"
 #include "table/geometry.h"
@@ -132,6 +133,7 @@ void CheckTable(int slot)
     EXPECT(t->notifyWindow == s.notifyWindow, "notify window %p, set %p", name, (void*)t->notifyWindow,
            (void*)s.notifyWindow);
     CheckEmptied(t, name);
+    CheckSelection(name, window, t);
 }
 
 }  // namespace
@@ -186,6 +188,7 @@ void CheckNotification(HWND from, int slot, WPARAM wParam, const CellRecord& r)
     case TBN_PASTSTART:
         EXPECT(r.param2 == t->rowCount, "param2 %lld, row count %d", name, (long long)r.param2, t->rowCount);
         break;
+    case TBN_RANGECHANGED: CheckRangeReport(name, from, r); break;
     }
 }
 

@@ -150,20 +150,6 @@ char* EditText(Random& random, char* buffer)
     return buffer;
 }
 
-// Keys as if Shift and Control were held for one message.
-LRESULT SendWithKeys(HWND window, UINT message, WPARAM w, LPARAM l, bool shift, bool control)
-{
-    BYTE keys[256], held[256];
-    GetKeyboardState(keys);
-    memcpy(held, keys, sizeof keys);
-    held[VK_SHIFT] = shift ? 0x80 : 0;
-    held[VK_CONTROL] = control ? 0x80 : 0;
-    SetKeyboardState(held);
-    LRESULT result = Send(window, message, w, l);
-    SetKeyboardState(keys);
-    return result;
-}
-
 // A read into a buffer of the given size: nothing is written past it.
 void ReadInto(HWND window, UINT message, int size)
 {

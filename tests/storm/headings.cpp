@@ -230,7 +230,8 @@ void HeadingAction(Random& random, int slot)
         GetClientRect(strip, &client);
         int x = random.Percent(90) ? random.Between(-5, client.right + 5) : random.Between(0, 65535);
         int y = random.Percent(90) ? random.Between(-5, client.bottom + 5) : random.Between(0, 65535);
-        Send(strip, random.Pick(messages), random.Percent(50) ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+        WPARAM keys = (random.Percent(50) ? MK_LBUTTON : 0) | (random.Percent(25) ? MK_SHIFT : 0);
+        SendWithKeys(strip, random.Pick(messages), keys, MAKELPARAM(x, y), keys & MK_SHIFT, false);
         break;
     }
     case 7:

@@ -20,6 +20,7 @@
 #include "controls.h"
 #include "import_hook.h"
 #include "pictures.h"
+#include "selection.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -253,6 +254,7 @@ int Work(const Options& options)
         char prefix[48];
         std::snprintf(prefix, sizeof prefix, "storm: seed %llu: ", (unsigned long long)options.seed);
         PrintCallCounts(prefix);
+        PrintSelectionCounts(prefix);
         std::printf("%s%lld notifications through the wide record, %d format switches, %d wide edits started, "
                     "%lld UTF-16 units typed into wide edits\n",
                     prefix, counts.wideNotifications, counts.formatSwitches, counts.wideEditsStarted,

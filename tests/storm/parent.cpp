@@ -7,6 +7,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "readers.h"
+#include "selection.h"
 #include "wide.h"
 
 #include <algorithm>
@@ -182,7 +183,8 @@ bool IsInput(UINT message)
 
 bool IsTableMessage(UINT message)
 {
-    return message >= WM_USER && message <= WM_USER + 202;
+    return (message >= WM_USER && message <= WM_USER + 202) ||
+           (message >= TBM_SETSELECTMODE && message <= TBM_SETSELECTION);
 }
 
 // The message hook: input may be dropped or changed; the window's life,
@@ -258,6 +260,13 @@ void Answer(HWND from, int slot, int code, CellRecord& r)
         ++g_world.counts.nestedActions;
         ++g_run.depth;
         RunRandomAction(random);
+        --g_run.depth;
+    } else if (code == TBN_RANGECHANGED && random.Percent(10)) {
+        // The parent sets a range, or switches the mode, as it hears of one.
+        ++g_world.counts.nestedActions;
+        ++g_run.depth;
+        Journal('a', from, 0, WPARAM(slot), LPARAM("selection"));
+        SelectionAction(random, slot);
         --g_run.depth;
     }
 }

@@ -160,6 +160,11 @@ void CreateTableIn(int slot, Random& random)
         Send(table, TBM_SETFILLLAST, 1);
     if (random.Percent(10))
         Send(table, TBM_SETMULTILINE, 1);
+    if (random.Percent(50)) {
+        Send(table, TBM_SETSELECTMODE, 1);
+        if (random.Percent(50))
+            Send(table, TBM_SETHIGHLIGHT, 1);  // the range painted as the current cell is
+    }
 }
 
 void DestroyTableIn(int slot)
@@ -215,6 +220,19 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Journal('>', window, message, wParam, lParam);
     return SendMessageA(window, message, wParam, lParam);
+}
+
+LRESULT SendWithKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift, bool control)
+{
+    BYTE keys[256], held[256];
+    GetKeyboardState(keys);
+    std::copy(keys, keys + 256, held);
+    held[VK_SHIFT] = shift ? 0x80 : 0;
+    held[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(held);
+    LRESULT result = Send(window, message, wParam, lParam);
+    SetKeyboardState(keys);
+    return result;
 }
 
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

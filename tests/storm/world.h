@@ -77,6 +77,9 @@ bool WasDestroyed(HWND window);
 
 // Messages to windows go through these, which keep the journal.
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Sends with Shift and Control held, as the thread's key state says, for
+// this one message.
+LRESULT SendWithKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool shift, bool control);
 void Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Runs every waiting message except timer ticks, which would make a run
 // depend on time; the storm sends WM_TIMER itself.
