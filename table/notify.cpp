@@ -71,8 +71,17 @@ bool DeliverNotification(TableState* table, int code)
 {
     if (TableDead(table))
         return false;
+    // While the parent handles the notification, the moves it makes are its
+    // own: they collapse the selected range even when the table is extending
+    // it by a Shift key or a drag at that moment (selection.h).
+    int& extending = PrivateOf<TablePrivate>(table).selection.extending;
+    int extendingBefore = extending;
+    extending = 0;
     SendCommand(table, g_cellRecord, code, table->controlId, table->window);
-    return !TableDead(table);
+    if (TableDead(table))
+        return false;
+    extending = extendingBefore;
+    return true;
 }
 
 bool SendNotification(TableState* table, int code)

@@ -326,6 +326,10 @@ private:
 
 LRESULT OnPaint(TableState* table)
 {
+    // A move the table is extending the range by has moved its active end
+    // before the parent hears of the move, so that the parent, reading the
+    // range then, finds it extended.
+    SyncSelection(table);
     // The parent may remove every row or column while it hears of the changes;
     // then, too, only the background is left to show.
     if (!IsEmpty(table) && !ReportChanges(table))

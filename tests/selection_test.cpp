@@ -262,6 +262,32 @@ INSTANTIATE_TEST_SUITE_P(Directions, ShiftKeys, testing::Values(
                                          {VK_DOWN, false, At(2, 39), TBN_PASTEND}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While the table extends the range, the parent hearing of the move reads the
+// range extended; a move the parent makes there is its own and collapses it.
+TEST_F(Selecting, TheParentReadsTheExtendedRangeAndItsOwnMovesCollapseIt)
+{
+    SwitchOn();
+    TableRange read = {};
+    parent = [&](CellRecord&, int code, HWND from) {
+        if (code == TBN_ROWCHANGED && from == table)
+            Send(table, TBM_GETSELECTION, 0, LPARAM(&read));
+    };
+    Press(VK_DOWN, {VK_SHIFT});
+    EXPECT_EQ((Ends{read.anchorColumn, read.anchorRow, read.activeColumn, read.activeRow, read.flags}),
+              (Ends{2, 5, 2, 6}));
+    ExpectSelection({2, 5, 2, 6});
+    bool moved = false;
+    parent = [&](CellRecord&, int code, HWND from) {
+        if (code == TBN_ROWCHANGED && from == table && !moved) {
+            moved = true;
+            Send(table, TBM_SETCURROW, 0, 9);
+        }
+    };
+    Press(VK_DOWN, {VK_SHIFT});
+    parent = nullptr;
+    ExpectSelection(At(2, 9));
+}
+
 TEST_F(Selecting, CtrlASelectsEveryCellAndLeavesTheCurrentCell)
 {
     SwitchOn();
