@@ -16,6 +16,7 @@ LRESULT SetRowCount(TableState* table, int count)
 {
     if (count < 0)
         return table->rowCount;
+    ++PrivateOf<TablePrivate>(table).rowLoads;
     if (table->rowCount == 0)
         table->currentRow = table->topRow = 0;
     table->rowCount = count;

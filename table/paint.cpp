@@ -304,23 +304,32 @@ static bool IsEmpty(const TableState* table)
 // The parent may move the view or the current cell while it answers a report
 // or a cell request of a paint. The rows painted before, and the rest of the
 // row being painted, then lie where other rows are now or show the old
-// current cell's highlight and frame: the table is painted again.
+// current cell's highlight and frame: the table is painted again. So it is
+// when the parent loads rows anew: its own message loop may have painted the
+// table empty meanwhile, over rows this paint counts as drawn, and the row
+// heading with it.
 class ViewWatch {
 public:
     explicit ViewWatch(const TableState* table)
         : topRow_(table->topRow), leftColumn_(table->leftColumn), currentRow_(table->currentRow),
-          currentColumn_(table->currentColumn)
+          currentColumn_(table->currentColumn), rowLoads_(RowLoads(table))
     {
     }
     void RepaintIfMoved(TableState* table) const
     {
-        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
-                                  table->currentRow != currentRow_ || table->currentColumn != currentColumn_))
+        if (TableDead(table))
+            return;
+        bool reloaded = RowLoads(table) != rowLoads_;
+        if (reloaded || table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
+            table->currentRow != currentRow_ || table->currentColumn != currentColumn_)
             InvalidateTable(table);
+        if (reloaded)
+            InvalidateWindow(table->rowHeading);
     }
 
 private:
     int topRow_, leftColumn_, currentRow_, currentColumn_;
+    unsigned rowLoads_;
 };
 
 LRESULT OnPaint(TableState* table)

@@ -107,6 +107,7 @@ struct TablePrivate {
     unsigned cacheStores;  // entries stored so far, to tell whether a parent's answer stored any
     int wheelRest;  // what the wheel turned short of a step, in 120ths of one
     int tiltRest;   // the same for the horizontal wheel
+    unsigned rowLoads;  // TBM_SETROWCOUNT calls so far (RowLoads)
 };
 
 // Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its
@@ -117,6 +118,16 @@ struct TablePrivate {
 inline bool TableIsUnicode(const TableState* table)
 {
     return PrivateOf<TablePrivate>(table).unicode != 0;
+}
+
+// How often the rows were loaded anew (TBM_SETROWCOUNT). A handler compares it
+// across a report: rows the parent loaded meanwhile may lie where the handler
+// painted others, and a paint the parent ran meanwhile (its own message loop)
+// may have drawn them, or the empty table, and taken the repaint the load asked
+// for.
+inline unsigned RowLoads(const TableState* table)
+{
+    return PrivateOf<TablePrivate>(table).rowLoads;
 }
 
 

@@ -353,6 +353,40 @@ TEST_F(RowStrip, ShowsTheRowsAddedWhileTheTablePaintsPastTheEnd)
     EXPECT_TRUE(shown == Pixels(rowHeading));
 }
 
+// The parent loads its three rows anew while the table reports a paint past
+// the end or a move past the start, and its message loop paints the table
+// and the strip empty meanwhile: the strip shows the rows again.
+TEST_F(HeadingTest, RowHeadingShowsTheRowsReloadedWhileTheTableReports)
+{
+    for (UINT message : {WM_PAINT, WM_KEYDOWN}) {
+        SCOPED_TRACE(message == WM_PAINT ? "paint" : "key");
+        MakeScene({.rows = 3});
+        bool reloaded = false;
+        parent = [&](CellRecord&, int code, HWND from) {
+            if (!reloaded && from == table && (code == TBN_PASTEND || code == TBN_PASTSTART)) {
+                reloaded = true;
+                ReloadThreeRows(table);
+            }
+        };
+        if (message == WM_PAINT) {
+            InvalidateRect(table, nullptr, FALSE);
+            UpdateWindow(table);
+        } else {
+            Send(table, WM_KEYDOWN, VK_UP);
+        }
+        parent = nullptr;
+        Pump();
+        ASSERT_TRUE(reloaded);
+        Pixels shown(rowHeading);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(shown.at(RowStripWidth / 2, row * RowHeight + 8), CellBack[row]) << "row " << row;
+        RepaintAll();
+        EXPECT_TRUE(shown == Pixels(rowHeading));
+        for (HWND window : {table, columnHeading, rowHeading})
+            DestroyWindow(window);
+    }
+}
+
 TEST_F(RowStrip, ClicksReportTheRowUnderThePointer)
 {
     Send(table, TBM_SETTOPROW, 0, 10);

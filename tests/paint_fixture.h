@@ -84,6 +84,16 @@ inline void PlainAnswer(CellRecord& record)
     record.backColor = CellBack[record.column % 4];
 }
 
+// The parent's data are gone and come back: the table, empty for a moment, is
+// painted so by the parent's message loop, with its headings, and then holds
+// three rows from row 0.
+inline void ReloadThreeRows(HWND table)
+{
+    SendMessageA(table, TBM_SETROWCOUNT, 0, 0);
+    Pump();
+    SendMessageA(table, TBM_ADDROWS, 0, 3);
+}
+
 class PaintTest : public TableTest {
 protected:
     void TearDown() override
