@@ -73,7 +73,7 @@ static StripLayout LayOutStrip(HeadingState* heading)
 static void DrawCaption(HeadingState* heading, TableState* table, HDC dc, const RECT& area, int textY)
 {
     const CellRecord& answer = *heading->cellRecord;
-    CellText text = AnsweredText(table, answer);
+    CellText text = AnsweredText(answer);
     if (table->multiLine) {
         SetTextAlign(dc, 0);
         FillBackground(dc, area);

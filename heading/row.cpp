@@ -35,7 +35,7 @@ static void DrawRowCaption(HeadingState* heading, TableState* table, HDC dc, con
           : placement == Placement::Centre ? area.left + (area.right - area.left) / 2
                                            : area.left + heading->frameWidth + 1;
     int y = area.top + (table->rowHeight - heading->fontHeight) / 2;
-    WriteText(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, area, AnsweredText(table, answer));
+    WriteText(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, area, AnsweredText(answer));
 }
 
 // Paints the heading cell of a row into a rectangle; a row that does not

@@ -17,9 +17,9 @@ CellText WideText(const WCHAR* text)
     return {nullptr, shown, lstrlenW(shown)};
 }
 
-CellText AnsweredText(const TableState* table, const CellRecord& record)
+CellText AnsweredText(const CellRecord& record)
 {
-    return TableIsUnicode(table) ? WideText(g_cellRecordW.text) : NarrowText(record.text);
+    return AnsweredWide() ? WideText(g_cellRecordW.text) : NarrowText(record.text);
 }
 
 // ExtTextOutW and DrawTextW draw each half of a surrogate pair as the font's

@@ -18,9 +18,10 @@ struct CellText {
 CellText NarrowText(const char* text);
 CellText WideText(const WCHAR* text);
 
-// The text the parent answered to a notification built in `record` (the
-// table's or a heading's): for a Unicode table the wide record's.
-CellText AnsweredText(const TableState* table, const CellRecord& record);
+// The text the parent answered to the notification that returned last, built
+// in `record` (the table's or a heading's): the wide record's when the table
+// was Unicode as it asked.
+CellText AnsweredText(const CellRecord& record);
 
 // ExtTextOut, DrawText and the text's extent in the form of the text.
 void WriteText(HDC dc, int x, int y, UINT options, const RECT& clip, const CellText& text);
