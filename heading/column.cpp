@@ -417,7 +417,7 @@ static LRESULT SetColumnLines(HeadingState* heading, WPARAM value)
 static LRESULT RouteColumnMessage(HeadingState* heading, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:             return OnColumnPaint(heading);
+    case WM_PAINT:             return PaintStrip(heading, OnColumnPaint);
     case WM_MOUSEMOVE:         return OnColumnMouseMove(heading, lParam);
     case WM_LBUTTONDOWN:       return OnColumnLeftDown(heading, lParam);
     case WM_LBUTTONUP:         return OnColumnLeftUp(heading, wParam, lParam);

@@ -147,7 +147,7 @@ static LRESULT OnRowClick(HeadingState* heading, UINT message, LPARAM lParam)
 static LRESULT RouteRowMessage(HeadingState* heading, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:          return OnRowPaint(heading);
+    case WM_PAINT:          return PaintStrip(heading, OnRowPaint);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

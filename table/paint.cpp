@@ -332,21 +332,21 @@ private:
     unsigned rowLoads_;
 };
 
-LRESULT OnPaint(TableState* table)
+static void Paint(TableState* table)
 {
     // The parent may remove every row or column while it hears of the changes;
     // then, too, only the background is left to show.
     if (!IsEmpty(table) && !ReportChanges(table))
-        return 0;
+        return;
     if (IsEmpty(table)) {
         PaintEmpty(table);
-        return 0;
+        return;
     }
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
     if (!table->redraw) {
         ValidateOnly(table);
-        return 0;
+        return;
     }
     ViewWatch view(table);
     if (!CanShiftPicture(table))
@@ -360,7 +360,14 @@ LRESULT OnPaint(TableState* table)
     view.RepaintIfMoved(table);
     if (!TableDead(table))
         RememberPainted(table);
-    return 0;
+}
+
+LRESULT OnPaint(TableState* table)
+{
+    return PaintUnnested(table, PrivateOf<TablePrivate>(table).paintNesting, table->window, [](TableState* t) {
+        Paint(t);
+        return LRESULT(0);
+    });
 }
 
 LRESULT RedrawRow(TableState* table, int row, int column)

@@ -108,6 +108,7 @@ struct TablePrivate {
     int wheelRest;  // what the wheel turned short of a step, in 120ths of one
     int tiltRest;   // the same for the horizontal wheel
     unsigned rowLoads;  // TBM_SETROWCOUNT calls so far (RowLoads)
+    PaintNesting paintNesting;  // a paint asked for while one runs waits for it
 };
 
 // Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its

@@ -387,6 +387,44 @@ TEST_F(HeadingTest, RowHeadingShowsTheRowsReloadedWhileTheTableReports)
     }
 }
 
+// The parent scrolls the table while a strip asks for a caption, and the table
+// repaints the strip at once: that paint waits for the running one, which
+// goes on from where it started, and the strip then shows the cells where
+// they are now.
+TEST_F(HeadingTest, AStripScrolledWhileItPaintsShowsTheCellsWhereTheyAre)
+{
+    struct ScrollCase {
+        bool rows;
+        UINT message;
+        WPARAM request;
+    };
+    for (const ScrollCase& c : {ScrollCase{false, WM_HSCROLL, SB_LINERIGHT}, ScrollCase{true, WM_VSCROLL, SB_LINEDOWN}}) {
+        SCOPED_TRACE(c.rows ? "row heading" : "column heading");
+        MakeScene({.tableStyle = WS_HSCROLL});
+        HWND strip = c.rows ? rowHeading : columnHeading;
+        bool scrolled = false;
+        parent = [&](CellRecord& record, int code, HWND from) {
+            if (!scrolled && code == TBN_GETCELL && from == strip && (c.rows ? record.row : record.column) == 1) {
+                scrolled = true;
+                Send(table, c.message, c.request);
+            }
+        };
+        InvalidateRect(strip, nullptr, FALSE);
+        UpdateWindow(strip);
+        parent = nullptr;
+        ASSERT_TRUE(scrolled);
+        Pump();
+        Pixels shown(strip);
+        // The first cell is the one of row or column 1 now.
+        EXPECT_EQ(c.rows ? shown.at(RowStripWidth / 2, 8) : shown.at(50, StripHeight / 2), CellBack[1]);
+        InvalidateRect(strip, nullptr, FALSE);
+        UpdateWindow(strip);
+        EXPECT_TRUE(shown == Pixels(strip));
+        for (HWND window : {table, columnHeading, rowHeading})
+            DestroyWindow(window);
+    }
+}
+
 TEST_F(RowStrip, ClicksReportTheRowUnderThePointer)
 {
     Send(table, TBM_SETTOPROW, 0, 10);

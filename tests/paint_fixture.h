@@ -103,12 +103,13 @@ protected:
         DeleteObject(rowPen);
     }
 
-    HWND MakeGrid(int rows, std::vector<int> widths, int height = 10 * RowHeight)
+    HWND MakeGrid(int rows, std::vector<int> widths, int height = 10 * RowHeight, DWORD style = WS_CHILD | WS_VISIBLE)
     {
         font = MakeFont(13);
         fontHeight = MeasureFont(font).tmHeight;
         host->answerCell = PlainAnswer;
-        HWND table = MakeTable({.rows = rows, .columns = int(widths.size()), .height = height, .font = font});
+        HWND table =
+            MakeTable({.rows = rows, .columns = int(widths.size()), .height = height, .style = style, .font = font});
         Send(table, TBM_SETROWHEIGHT, RowHeight);
         Send(table, TBM_SETBKCOLOR, 0, Back);
         Send(table, TBM_SETTEXTCOLOR, 0, Ink);

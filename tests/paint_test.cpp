@@ -629,6 +629,35 @@ INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
     ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A scroll request that moves nothing, made while the table's first paint
+// asks for a cell, sends a paint of its own: it waits for the running paint,
+// which has not yet set the painted values it would judge the picture by, and
+// every row shows in its own slot.
+TEST_F(Painting, APaintSentWhileTheTablePaintsWaitsForIt)
+{
+    HWND table = MakeGrid(30, {50, 60, 70}, 10 * RowHeight, WS_CHILD);
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    bool sent = false;
+    host->onNotify = [&](CellRecord& record, int code, HWND from) {
+        if (!sent && code == TBN_GETCELL && record.row == 3 && record.column == 1) {
+            sent = true;
+            SendMessageA(from, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+        }
+    };
+    ShowWindow(table, SW_SHOW);
+    UpdateWindow(table);
+    host->onNotify = nullptr;
+    ASSERT_TRUE(sent);
+    Pump();
+    Pixels shown(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(shown.at(10, row * RowHeight + RowHeight / 2), CellBack[row % 4]) << "row " << row;
+}
+
 namespace {
 
 struct ReloadCase {
