@@ -490,7 +490,7 @@ HRESULT AccessibleObject::Name(BSTR* name)
     if (!answered)
         return CO_E_OBJNOTCONNECTED;
     // The caption of a heading comes in the form of the table it is attached to.
-    *name = WithAnswerRecord(table, [&](auto& answer) { return ClientString(*platform, answer.text); });
+    *name = WithAnsweredRecord([&](auto& answer) { return ClientString(*platform, answer.text); });
     return *name ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -113,6 +113,39 @@ private:
     Record* record_;
 };
 
+// A control's paint asked for while the control paints already (sent by a
+// change its parent makes inside a notification of that paint, or dispatched
+// by the parent's own message loop) draws over a picture the running paint is
+// still drawing, which then goes on from where it started: the control is
+// painted again once the running paint has ended. A nested paint sent without
+// anything waiting (a move's paint at once) would judge the half-drawn picture
+// by what was painted before and move it: it waits for that repaint. One with
+// an update region paints, so that the region is taken and a message loop
+// does not get the paint again and again.
+struct PaintNesting {
+    int painting;
+    int again;
+};
+
+template <typename Record, typename Paint>
+LRESULT PaintUnnested(Record* record, PaintNesting& nesting, HWND window, Paint paint)
+{
+    if (nesting.painting) {
+        nesting.again = 1;
+        return GetUpdateRect(window, nullptr, FALSE) ? paint(record) : 0;
+    }
+    nesting.painting = 1;
+    LRESULT result = paint(record);
+    if (RecordDead(record))
+        return result;
+    nesting.painting = 0;
+    if (nesting.again) {
+        nesting.again = 0;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+    return result;
+}
+
 // Window extra bytes hold handles and addresses in slots of a pointer's size:
 // 4 bytes on x86 (where the published word offsets are 0, 4, 8, 12) and 8 on
 // x64, so that no address is cut to 32 bits.

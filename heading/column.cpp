@@ -73,7 +73,7 @@ static StripLayout LayOutStrip(HeadingState* heading)
 static void DrawCaption(HeadingState* heading, TableState* table, HDC dc, const RECT& area, int textY)
 {
     const CellRecord& answer = *heading->cellRecord;
-    TextSpan text = AnsweredText(table, answer);
+    TextSpan text = AnsweredText(answer);
     if (table->multiLine) {
         SetTextAlign(dc, 0);
         FillBackground(dc, area);
@@ -333,6 +333,17 @@ static bool MoveEditWithCell(HeadingState* heading, TableState* table)
     return !RecordDead(heading) && LinkedTable(heading);
 }
 
+// The table repaints with the widths a drag wrote into it, and so does a
+// heading attached to it after this one.
+static void ShowDraggedWidths(HeadingState* heading, TableState* table)
+{
+    if (table->limitHScroll)
+        UpdateHorizontalScrollRange(table);
+    InvalidateRect(table->window, nullptr, TRUE);
+    if (table->columnHeading && table->columnHeading != heading->window)
+        InvalidateRect(table->columnHeading, nullptr, FALSE);
+}
+
 // Ends a drag: the edit follows its cell, the parent hears the final width
 // and the table repaints with it. False when the heading died or lost its
 // table on the way (then nothing of the drag is left).
@@ -357,13 +368,7 @@ static bool FinishDrag(HeadingState* heading)
             StopSizing(heading);
         return false;
     }
-    table = heading->table;
-    if (table->limitHScroll)
-        UpdateHorizontalScrollRange(table);
-    InvalidateRect(table->window, nullptr, TRUE);
-    // A heading attached to the table after this one shows the widths too.
-    if (table->columnHeading && table->columnHeading != heading->window)
-        InvalidateRect(table->columnHeading, nullptr, FALSE);
+    ShowDraggedWidths(heading, heading->table);
     return true;
 }
 
@@ -397,6 +402,18 @@ static LRESULT OnColumnCaptureChanged(HeadingState* heading, HWND newCapture)
     return 0;
 }
 
+// The heading is linked anew or unlinked (attached to another table, or told
+// by a table that still names it that it goes) while it drags a border: the
+// table it leaves holds the widths the drag wrote and would repaint only at
+// the drag's end, which is not to come for it, so it repaints now.
+static LRESULT OnColumnLink(HeadingState* heading, WPARAM query, LPARAM lParam)
+{
+    TableState* table = LinkedTable(heading);
+    if (query == TBQ_LINK && heading->sizingState == 2 && table)
+        ShowDraggedWidths(heading, table);
+    return CommonHeadingMessage(heading, columnLookup, WM_USER, query, lParam);
+}
+
 // Column count and widths are the table's: the heading passes these on.
 static LRESULT ForwardToTable(HeadingState* heading, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -415,11 +432,12 @@ static LRESULT SetColumnLines(HeadingState* heading, WPARAM value)
 static LRESULT RouteColumnMessage(HeadingState* heading, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:             return OnColumnPaint(heading);
+    case WM_PAINT:             return PaintStrip(heading, OnColumnPaint);
     case WM_MOUSEMOVE:         return OnColumnMouseMove(heading, lParam);
     case WM_LBUTTONDOWN:       return OnColumnLeftDown(heading, wParam, lParam);
     case WM_LBUTTONUP:         return OnColumnLeftUp(heading, wParam, lParam);
     case WM_CAPTURECHANGED:    return OnColumnCaptureChanged(heading, HWND(lParam));
+    case WM_USER:              return OnColumnLink(heading, wParam, lParam);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:         return OnColumnClick(heading, message, lParam);

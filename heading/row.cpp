@@ -35,7 +35,7 @@ static void DrawRowCaption(HeadingState* heading, TableState* table, HDC dc, con
           : placement == Placement::Centre ? area.left + (area.right - area.left) / 2
                                            : area.left + heading->frameWidth + 1;
     int y = area.top + (table->rowHeight - heading->fontHeight) / 2;
-    WriteText(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, area, AnsweredText(table, answer));
+    WriteText(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, area, AnsweredText(answer));
 }
 
 // Paints the heading cell of a row into a rectangle; a row that does not
@@ -163,7 +163,7 @@ static LRESULT OnRowCaptionPress(HeadingState* heading, WPARAM keys, LPARAM lPar
 static LRESULT RouteRowMessage(HeadingState* heading, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:          return OnRowPaint(heading);
+    case WM_PAINT:          return PaintStrip(heading, OnRowPaint);
     case WM_LBUTTONDOWN:    return OnRowCaptionPress(heading, wParam, lParam);
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

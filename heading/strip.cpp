@@ -34,9 +34,23 @@ StripPaint StartStripPaint(HeadingState* heading, bool cellsToShow, HDC dc, COLO
     return StripPaint::Background;
 }
 
+namespace {
+
+// What a heading keeps beside its published record, in the same block.
+struct HeadingPrivate {
+    PaintNesting paintNesting;
+};
+
+}  // namespace
+
+LRESULT PaintStrip(HeadingState* heading, LRESULT (*paint)(HeadingState* heading))
+{
+    return PaintUnnested(heading, PrivateOf<HeadingPrivate>(heading).paintNesting, heading->window, paint);
+}
+
 static LRESULT OnHeadingNcCreate(RecordLookup& lookup, HWND window)
 {
-    auto* heading = AllocateRecord<HeadingState>(nullptr);
+    auto* heading = AllocateRecord<HeadingState, HeadingPrivate>(nullptr);
     if (!heading)
         return FALSE;  // fails the window's creation
     StoreInWindow(window, HeadingHandleWord, LifeOf(heading).block);

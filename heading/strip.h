@@ -61,6 +61,10 @@ HDC GetHeadingDC(HeadingState* heading);
 enum class StripPaint { Background, Nothing, Cells };
 StripPaint StartStripPaint(HeadingState* heading, bool cellsToShow, HDC dc, COLORREF background);
 
+// WM_PAINT of a strip through its paint handler; a strip painted while it
+// paints is painted again once that paint has ended (PaintUnnested).
+LRESULT PaintStrip(HeadingState* heading, LRESULT (*paint)(HeadingState* heading));
+
 // Presets the colours, alignment (centred) and frame (raised in the 3D look)
 // of a heading cell.
 void PresetHeadingCell(HeadingState* heading, COLORREF text, COLORREF back);

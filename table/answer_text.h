@@ -35,3 +35,13 @@ auto WithAnswerRecord(TableState* table, Answer&& answer)
         return answer(g_cellRecordW);
     return answer(g_cellRecord);
 }
+
+// The same with the record the parent answered the last notification in,
+// which is the table's other one when the parent switched its form meanwhile.
+template <typename Answer>
+auto WithAnsweredRecord(Answer&& answer)
+{
+    if (AnsweredWide())
+        return answer(g_cellRecordW);
+    return answer(g_cellRecord);
+}

@@ -64,12 +64,14 @@ bool CacheGetCell(CellRecord& record, TableState* table)
     if (!DeliverNotification(table, TBN_GETCELL))
         return false;
     // Highlight colours must not be served for the plain cell, and a cell the
-    // parent drew itself has nothing to keep.
-    if (highlighted || record.ownerDrawn)
+    // parent drew itself has nothing to keep. Neither has an answer in the
+    // other form than the table's entries: the parent switched the table's
+    // form meanwhile, which emptied the cache.
+    if (highlighted || record.ownerDrawn || AnsweredWide() != TableIsUnicode(table))
         return true;
     // Only a store made while the parent answered, by a paint of its own say,
     // can have put the cell into the cache since it was missed.
-    WithAnswerRecord(table, [&](auto& answer) {
+    WithAnsweredRecord([&](auto& answer) {
         if (answer.text && StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record),
                                            AnswerTextOf(answer), stores != storesBefore))
             ++stores;

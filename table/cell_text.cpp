@@ -1,7 +1,7 @@
 #include "cell_text.h"
 #include "notify.h"
 
-TextSpan AnsweredText(const TableState* table, const CellRecord& record)
+TextSpan AnsweredText(const CellRecord& record)
 {
-    return TableIsUnicode(table) ? WideText(g_cellRecordW.text) : NarrowText(record.text);
+    return AnsweredWide() ? WideText(g_cellRecordW.text) : NarrowText(record.text);
 }

@@ -5,6 +5,7 @@
 #include "state.h"
 #include "../frame/text_drawing.h"
 
-// The text the parent answered to a notification built in `record` (the
-// table's or a heading's): for a Unicode table the wide record's.
-TextSpan AnsweredText(const TableState* table, const CellRecord& record);
+// The text the parent answered to the notification that returned last, built
+// in `record` (the table's or a heading's): the wide record's when the table
+// was Unicode as it asked.
+TextSpan AnsweredText(const CellRecord& record);

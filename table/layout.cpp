@@ -43,7 +43,7 @@ extern "C" int WINAPI TB_SetupTable(HWND window, HWND columnHeading, HWND rowHea
 static int MeasuredCellWidth(TableState* table, HDC dc)
 {
     const CellRecord& answer = g_cellRecord;
-    int width = TextExtent(dc, AnsweredText(table, answer)).cx;
+    int width = TextExtent(dc, AnsweredText(answer)).cx;
     if (answer.flags & (TBF_CHECKED | TBF_UNCHECKED))
         width += table->rowHeight;
     if (answer.bitmap)

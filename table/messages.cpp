@@ -19,6 +19,7 @@ LRESULT SetRowCount(TableState* table, int count)
         return table->rowCount;
     // Fewer rows pull the current cell back; the range keeps its anchor.
     ExtendingSelection keepAnchor(table);
+    ++PrivateOf<TablePrivate>(table).rowLoads;
     if (table->rowCount == 0)
         table->currentRow = table->topRow = 0;
     table->rowCount = count;

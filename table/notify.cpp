@@ -55,15 +55,26 @@ int ModifierKeys()
 
 // WM_COMMAND with the code in the high word and the control id in the low word.
 // The parent answers through the record, never through the result.
+static bool answeredWide;
+
+bool AnsweredWide()
+{
+    return answeredWide;
+}
+
 void SendCommand(TableState* table, CellRecord& record, int code, int senderId, HWND sender)
 {
     WPARAM wParam = MAKEWPARAM(LOWORD(senderId), LOWORD(code));
+    // Set once the parent returns: the notifications it sent meanwhile, to
+    // tables of either form, have returned before.
     if (!TableIsUnicode(table)) {
         SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(sender));
+        answeredWide = false;
         return;
     }
     CarryFields(g_cellRecordW, record);
     SendMessageA(table->notifyWindow, WM_COMMAND, wParam, LPARAM(sender));
+    answeredWide = true;
     CarryFields(record, g_cellRecordW);
 }
 

@@ -47,6 +47,11 @@ bool DeliverNotification(TableState* table, int code);
 // parent sees the wide record, which carries the record's fields there and back.
 void SendCommand(TableState* table, CellRecord& record, int code, int senderId, HWND sender);
 
+// Whether the notification that returned last was the wide record's: the
+// parent answers in the form the table had when it asked, also when it
+// switched the table to the other form (TBM_SETUNICODEFORMAT) meanwhile.
+bool AnsweredWide();
+
 // Sends a notification naming a cell, with param1 = the modifier-key word.
 bool NotifyCell(TableState* table, int code, int row, int column);
 

@@ -305,26 +305,35 @@ static bool IsEmpty(const TableState* table)
 // The parent may move the view or the current cell while it answers a report
 // or a cell request of a paint. The rows painted before, and the rest of the
 // row being painted, then lie where other rows are now or show the old
-// current cell's highlight and frame: the table is painted again.
+// current cell's highlight and frame: the table is painted again. So it is
+// when the parent loads rows anew: its own message loop may have painted the
+// table empty meanwhile, over rows this paint counts as drawn, and the row
+// heading with it.
 class ViewWatch {
 public:
     explicit ViewWatch(const TableState* table)
         : topRow_(table->topRow), leftColumn_(table->leftColumn), currentRow_(table->currentRow),
-          currentColumn_(table->currentColumn)
+          currentColumn_(table->currentColumn), rowLoads_(RowLoads(table))
     {
     }
     void RepaintIfMoved(TableState* table) const
     {
-        if (!TableDead(table) && (table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
-                                  table->currentRow != currentRow_ || table->currentColumn != currentColumn_))
+        if (TableDead(table))
+            return;
+        bool reloaded = RowLoads(table) != rowLoads_;
+        if (reloaded || table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
+            table->currentRow != currentRow_ || table->currentColumn != currentColumn_)
             InvalidateTable(table);
+        if (reloaded)
+            InvalidateWindow(table->rowHeading);
     }
 
 private:
     int topRow_, leftColumn_, currentRow_, currentColumn_;
+    unsigned rowLoads_;
 };
 
-LRESULT OnPaint(TableState* table)
+static void Paint(TableState* table)
 {
     // A move the table is extending the range by has moved its active end
     // before the parent hears of the move, so that the parent, reading the
@@ -333,20 +342,20 @@ LRESULT OnPaint(TableState* table)
     // The parent may remove every row or column while it hears of the changes;
     // then, too, only the background is left to show.
     if (!IsEmpty(table) && !ReportChanges(table))
-        return 0;
+        return;
     // The range follows the moves just reported; rows whose part of it changed
     // wait to be painted from here on.
     if (!ReportSelection(table))
-        return 0;
+        return;
     if (IsEmpty(table)) {
         PaintEmpty(table);
-        return 0;
+        return;
     }
     // With painting off nothing is drawn and nothing is marked as painted, so
     // the same changes are reported again at the next paint.
     if (!table->redraw) {
         ValidateOnly(table);
-        return 0;
+        return;
     }
     ViewWatch view(table);
     if (!CanShiftPicture(table))
@@ -360,7 +369,14 @@ LRESULT OnPaint(TableState* table)
     view.RepaintIfMoved(table);
     if (!TableDead(table))
         RememberPainted(table);
-    return 0;
+}
+
+LRESULT OnPaint(TableState* table)
+{
+    return PaintUnnested(table, PrivateOf<TablePrivate>(table).paintNesting, table->window, [](TableState* t) {
+        Paint(t);
+        return LRESULT(0);
+    });
 }
 
 LRESULT RedrawRow(TableState* table, int row, int column)

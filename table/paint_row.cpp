@@ -88,7 +88,7 @@ static void ClearMargin(TableState* table, HDC dc, const RECT& cell, int alignme
 static void DrawCellContents(TableState* table, HDC dc, const RECT& cell, int textY)
 {
     const CellRecord& answer = g_cellRecord;
-    TextSpan text = AnsweredText(table, answer);
+    TextSpan text = AnsweredText(answer);
     SetTextColor(dc, answer.textColor);
     SetBkColor(dc, answer.backColor);
     RECT area = cell;

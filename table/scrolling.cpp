@@ -179,6 +179,7 @@ static bool ShowsSlotPastEnd(const TableState* table)
 void ScrollRows(TableState* table, int action, int position, int moveCurrent)
 {
     int oldTop = table->topRow, oldCurrent = table->currentRow, oldCount = table->rowCount;
+    unsigned oldLoads = RowLoads(table);
     bool hadRows = table->rowCount > 0;
     bool showedPastEnd = ShowsSlotPastEnd(table);
     bool exists = moveCurrent ? MoveCurrentRow(table, action) : MoveTopRow(table, action, position);
@@ -188,9 +189,11 @@ void ScrollRows(TableState* table, int action, int position, int moveCurrent)
         PlaceWithoutRows(table, hadRows, oldCurrent, oldTop);
     // Rows the parent added while it heard of a move past the end may land in
     // slots shown empty, which a move by one row or none leaves as they were;
-    // fewer rows than before are rows loaded anew, perhaps into a table it
-    // emptied and had painted so meanwhile.
-    if (table->rowCount != oldCount && (showedPastEnd || table->rowCount < oldCount)) {
+    // fewer rows than before leave rows shown that are gone. Rows loaded anew
+    // may go into a table the parent emptied and had painted so meanwhile, as
+    // many as before or more.
+    bool changed = table->rowCount != oldCount && (showedPastEnd || table->rowCount < oldCount);
+    if (changed || RowLoads(table) != oldLoads) {
         InvalidateTable(table);
         InvalidateWindow(table->rowHeading);
     }

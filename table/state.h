@@ -109,6 +109,8 @@ struct TablePrivate {
     int wheelRest;  // what the wheel turned short of a step, in 120ths of one
     int tiltRest;   // the same for the horizontal wheel
     SelectionRecord selection;  // selection.h
+    unsigned rowLoads;  // TBM_SETROWCOUNT calls so far (RowLoads)
+    PaintNesting paintNesting;  // a paint asked for while one runs waits for it
 };
 
 // Whether the table is Unicode (TBS_UNICODE, TBM_SETUNICODEFORMAT): its
@@ -119,6 +121,16 @@ struct TablePrivate {
 inline bool TableIsUnicode(const TableState* table)
 {
     return PrivateOf<TablePrivate>(table).unicode != 0;
+}
+
+// How often the rows were loaded anew (TBM_SETROWCOUNT). A handler compares it
+// across a report: rows the parent loaded meanwhile may lie where the handler
+// painted others, and a paint the parent ran meanwhile (its own message loop)
+// may have drawn them, or the empty table, and taken the repaint the load asked
+// for.
+inline unsigned RowLoads(const TableState* table)
+{
+    return PrivateOf<TablePrivate>(table).rowLoads;
 }
 
 

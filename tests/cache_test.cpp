@@ -440,4 +440,57 @@ TEST_F(UnicodeCacheTest, ChangingTheFormatEitherWayEmptiesTheCache)
     }
 }
 
+// The parent switches the table's format while it answers a cell: it answers
+// that cell in the form the table asked in, which is neither kept in the
+// emptied cache as a text of the new form nor read from the other record.
+TEST_F(UnicodeCacheTest, AnAnswerAcrossAFormatChangeIsNotKept)
+{
+    for (int unicode : {0, 1}) {
+        SCOPED_TRACE(unicode ? "Unicode to ANSI" : "ANSI to Unicode");
+        struct Served {
+            int row, column;
+            std::wstring text;
+        };
+        std::vector<Served> served;
+        HWND table = nullptr;
+        bool cached = false, switched = false;
+        auto switchOnce = [&](int row, int column) {
+            if (!switched && cached && row == 2 && column == 1) {
+                switched = true;
+                Send(table, TBM_SETUNICODEFORMAT, !unicode);
+            }
+        };
+        host->answerCell = [&](CellRecord& record) {
+            std::string text = record.text;
+            if (record.param2 == 1)
+                served.push_back({record.row, record.column, std::wstring(text.begin(), text.end())});
+            else
+                wsprintfA(record.text, "R%dC%d", record.row, record.column);
+            switchOnce(record.row, record.column);
+        };
+        host->answerCellW = [&](CellRecordW& record) {
+            if (record.param2 == 1)
+                served.push_back({record.row, record.column, record.text});
+            else
+                lstrcpyW(record.text, InternationalCell(record.row, record.column));
+            switchOnce(record.row, record.column);
+        };
+        table = MakeTable({.rows = 4, .columns = 2, .style = WS_CHILD | WS_VISIBLE | (unicode ? TBS_UNICODE : 0)});
+        ASSERT_EQ(TB_StartCache(table, 8), 1);
+        cached = true;
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        ASSERT_TRUE(switched);
+        served.clear();
+        RedrawWindow(table, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_FALSE(served.empty());
+        for (const Served& s : served) {
+            std::wstring ansi = L"R" + std::to_wstring(s.row) + L"C" + std::to_wstring(s.column);
+            EXPECT_TRUE(s.text == (unicode ? ansi : std::wstring(InternationalCell(s.row, s.column))))
+                << s.row << "," << s.column;
+        }
+        DestroyWindow(table);
+    }
+}
+
 }  // namespace

@@ -179,6 +179,40 @@ TEST_F(Resize, TheHeadingAttachedInTheDraggedOnesPlaceFollowsTheNewWidth)
     EXPECT_TRUE(shown == Pixels(attached));
 }
 
+// The heading leaves the table during a drag: attached to another table, or
+// told by a table that still names it, as it goes, that it is detached. The
+// table it dragged for shows the width the drag wrote into it.
+TEST_F(Resize, ATableTheDraggingHeadingLeavesShowsTheNewWidth)
+{
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "detached by a table that goes" : "attached to another table");
+        HWND other = MakeTable({.rows = 5, .columns = 3, .x = TableX, .y = 300, .height = 100, .id = 2});
+        Send(other, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+        Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+        Send(table, TBM_SETCOLWIDTH, 0, 100);
+        RepaintAll();
+        Hover(100);
+        Press(100);
+        Hover(130);
+        ASSERT_EQ(Width(0), 130);
+        if (destroyed)
+            DestroyWindow(other);
+        else
+            Send(other, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+        Pump();
+        Pixels shown(table);
+        EXPECT_EQ(XsOfColour(shown, RowHeight / 2, ColumnInk).front(), 130);
+        InvalidateRect(table, nullptr, FALSE);
+        UpdateWindow(table);
+        EXPECT_TRUE(shown == Pixels(table));
+        Release(150);
+        ReleaseCapture();
+        if (!destroyed)
+            DestroyWindow(other);
+        Send(table, TBM_ATTACHHEADING, 0, LPARAM(columnHeading));
+    }
+}
+
 TEST_F(Resize, ADragWhoseColumnWentAwayEndsWithoutAReport)
 {
     struct Ending { const char* name; std::function<void()> end; };

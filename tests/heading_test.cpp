@@ -355,6 +355,78 @@ TEST_F(RowStrip, ShowsTheRowsAddedWhileTheTablePaintsPastTheEnd)
     EXPECT_TRUE(shown == Pixels(rowHeading));
 }
 
+// The parent loads its three rows anew while the table reports a paint past
+// the end or a move past the start, and its message loop paints the table
+// and the strip empty meanwhile: the strip shows the rows again.
+TEST_F(HeadingTest, RowHeadingShowsTheRowsReloadedWhileTheTableReports)
+{
+    for (UINT message : {WM_PAINT, WM_KEYDOWN}) {
+        SCOPED_TRACE(message == WM_PAINT ? "paint" : "key");
+        MakeScene({.rows = 3});
+        bool reloaded = false;
+        parent = [&](CellRecord&, int code, HWND from) {
+            if (!reloaded && from == table && (code == TBN_PASTEND || code == TBN_PASTSTART)) {
+                reloaded = true;
+                ReloadThreeRows(table);
+            }
+        };
+        if (message == WM_PAINT) {
+            InvalidateRect(table, nullptr, FALSE);
+            UpdateWindow(table);
+        } else {
+            Send(table, WM_KEYDOWN, VK_UP);
+        }
+        parent = nullptr;
+        Pump();
+        ASSERT_TRUE(reloaded);
+        Pixels shown(rowHeading);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(shown.at(RowStripWidth / 2, row * RowHeight + 8), CellBack[row]) << "row " << row;
+        RepaintAll();
+        EXPECT_TRUE(shown == Pixels(rowHeading));
+        for (HWND window : {table, columnHeading, rowHeading})
+            DestroyWindow(window);
+    }
+}
+
+// The parent scrolls the table while a strip asks for a caption, and the table
+// repaints the strip at once: that paint waits for the running one, which
+// goes on from where it started, and the strip then shows the cells where
+// they are now.
+TEST_F(HeadingTest, AStripScrolledWhileItPaintsShowsTheCellsWhereTheyAre)
+{
+    struct ScrollCase {
+        bool rows;
+        UINT message;
+        WPARAM request;
+    };
+    for (const ScrollCase& c : {ScrollCase{false, WM_HSCROLL, SB_LINERIGHT}, ScrollCase{true, WM_VSCROLL, SB_LINEDOWN}}) {
+        SCOPED_TRACE(c.rows ? "row heading" : "column heading");
+        MakeScene({.tableStyle = WS_HSCROLL});
+        HWND strip = c.rows ? rowHeading : columnHeading;
+        bool scrolled = false;
+        parent = [&](CellRecord& record, int code, HWND from) {
+            if (!scrolled && code == TBN_GETCELL && from == strip && (c.rows ? record.row : record.column) == 1) {
+                scrolled = true;
+                Send(table, c.message, c.request);
+            }
+        };
+        InvalidateRect(strip, nullptr, FALSE);
+        UpdateWindow(strip);
+        parent = nullptr;
+        ASSERT_TRUE(scrolled);
+        Pump();
+        Pixels shown(strip);
+        // The first cell is the one of row or column 1 now.
+        EXPECT_EQ(c.rows ? shown.at(RowStripWidth / 2, 8) : shown.at(50, StripHeight / 2), CellBack[1]);
+        InvalidateRect(strip, nullptr, FALSE);
+        UpdateWindow(strip);
+        EXPECT_TRUE(shown == Pixels(strip));
+        for (HWND window : {table, columnHeading, rowHeading})
+            DestroyWindow(window);
+    }
+}
+
 TEST_F(RowStrip, ClicksReportTheRowUnderThePointer)
 {
     Send(table, TBM_SETTOPROW, 0, 10);

@@ -84,6 +84,16 @@ inline void PlainAnswer(CellRecord& record)
     record.backColor = CellBack[record.column % 4];
 }
 
+// The parent's data are gone and come back: the table, empty for a moment, is
+// painted so by the parent's message loop, with its headings, and then holds
+// three rows from row 0.
+inline void ReloadThreeRows(HWND table)
+{
+    SendMessageA(table, TBM_SETROWCOUNT, 0, 0);
+    Pump();
+    SendMessageA(table, TBM_ADDROWS, 0, 3);
+}
+
 class PaintTest : public TableTest {
 protected:
     void TearDown() override
@@ -93,12 +103,13 @@ protected:
         DeleteObject(rowPen);
     }
 
-    HWND MakeGrid(int rows, std::vector<int> widths, int height = 10 * RowHeight)
+    HWND MakeGrid(int rows, std::vector<int> widths, int height = 10 * RowHeight, DWORD style = WS_CHILD | WS_VISIBLE)
     {
         font = MakeFont(13);
         fontHeight = MeasureFont(font).tmHeight;
         host->answerCell = PlainAnswer;
-        HWND table = MakeTable({.rows = rows, .columns = int(widths.size()), .height = height, .font = font});
+        HWND table =
+            MakeTable({.rows = rows, .columns = int(widths.size()), .height = height, .style = style, .font = font});
         Send(table, TBM_SETROWHEIGHT, RowHeight);
         Send(table, TBM_SETBKCOLOR, 0, Back);
         Send(table, TBM_SETTEXTCOLOR, 0, Ink);

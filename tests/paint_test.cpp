@@ -588,15 +588,6 @@ void TopRowTo7(HWND table) { SendMessageA(table, TBM_SETTOPROW, 0, 7); }
 void CurrentRowTo4(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 4); }  // paints rows 1 and 4 at once
 void CurrentRowTo5(HWND table) { SendMessageA(table, TBM_SETCURROW, 0, 5); }
 
-// The parent's data are gone and come back shorter: the table, empty for a
-// moment, is painted so, and then holds three rows from row 0.
-void ReloadThreeRows(HWND table)
-{
-    SendMessageA(table, TBM_SETROWCOUNT, 0, 0);
-    UpdateWindow(table);
-    SendMessageA(table, TBM_ADDROWS, 0, 3);
-}
-
 }  // namespace
 
 class ViewMovedWhilePainting : public PaintTest, public testing::WithParamInterface<ViewMoveCase> {};
@@ -638,29 +629,92 @@ INSTANTIATE_TEST_SUITE_P(Moves, ViewMovedWhilePainting, testing::Values(
     ViewMoveCase{"ReloadedInAPastEndReport", 100, 95, TBN_PASTEND, 0, ReloadThreeRows}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The parent's data are gone while it hears of a move past the end: the
-// table, emptied and painted so, comes back with fewer rows than before.
-TEST_F(Painting, RowsReloadedInAMoveReportShowInEverySlot)
+// A scroll request that moves nothing, made while the table's first paint
+// asks for a cell, sends a paint of its own: it waits for the running paint,
+// which has not yet set the painted values it would judge the picture by, and
+// every row shows in its own slot.
+TEST_F(Painting, APaintSentWhileTheTablePaintsWaitsForIt)
 {
-    HWND table = MakeGrid(10, {50, 60, 70});
+    HWND table = MakeGrid(30, {50, 60, 70}, 10 * RowHeight, WS_CHILD);
     host->answerCell = [](CellRecord& record) {
         PlainAnswer(record);
         record.backColor = CellBack[record.row % 4];
     };
-    Send(table, TBM_SETCURROW, 0, 9);
-    FullRepaint(table);
-    host->onNotify = [](CellRecord&, int code, HWND from) {
-        if (code == TBN_PASTEND)
-            ReloadThreeRows(from);
+    bool sent = false;
+    host->onNotify = [&](CellRecord& record, int code, HWND from) {
+        if (!sent && code == TBN_GETCELL && record.row == 3 && record.column == 1) {
+            sent = true;
+            SendMessageA(from, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+        }
     };
-    Send(table, WM_KEYDOWN, VK_DOWN);
+    ShowWindow(table, SW_SHOW);
+    UpdateWindow(table);
     host->onNotify = nullptr;
+    ASSERT_TRUE(sent);
+    Pump();
+    Pixels shown(table);
+    EXPECT_TRUE(shown == FullRepaint(table));
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(shown.at(10, row * RowHeight + RowHeight / 2), CellBack[row % 4]) << "row " << row;
+}
+
+namespace {
+
+struct ReloadCase {
+    const char* name;
+    int rows, slots, current;
+    UINT message;  // WM_PAINT: a full repaint
+    WPARAM request;
+};
+
+}  // namespace
+
+class RowsReloadedInAReport : public PaintTest, public testing::WithParamInterface<ReloadCase> {};
+
+// The parent's data are gone while it hears of a move or a paint past the end
+// or the start: the table, emptied and painted so meanwhile, comes back with
+// three rows from row 0, as many as before, fewer or more. Every slot that
+// holds a row shows it.
+TEST_P(RowsReloadedInAReport, ShowInEverySlot)
+{
+    const ReloadCase& c = GetParam();
+    HWND table = MakeGrid(c.rows, {50, 60, 70}, c.slots * RowHeight);
+    host->answerCell = [](CellRecord& record) {
+        PlainAnswer(record);
+        record.backColor = CellBack[record.row % 4];
+    };
+    Send(table, TBM_SETCURROW, 0, c.current);
+    FullRepaint(table);
+    bool reloaded = false;
+    host->onNotify = [&](CellRecord&, int code, HWND from) {
+        if (!reloaded && (code == TBN_PASTEND || code == TBN_PASTSTART)) {
+            reloaded = true;
+            ReloadThreeRows(from);
+        }
+    };
+    if (c.message == WM_PAINT)
+        FullRepaint(table);
+    else
+        Send(table, c.message, c.request);
+    host->onNotify = nullptr;
+    ASSERT_TRUE(reloaded);
     ASSERT_EQ(Send(table, TBM_GETROWCOUNT), 3);
     ASSERT_EQ(Send(table, TBM_GETTOPROW), 0);
     Pixels shown = Shot(table);
     EXPECT_TRUE(shown == FullRepaint(table));
-    EXPECT_EQ(shown.at(10, RowHeight / 2), CellBack[0]);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(shown.at(10, row * RowHeight + RowHeight / 2), CellBack[row]) << "row " << row;
 }
+
+INSTANTIATE_TEST_SUITE_P(Reports, RowsReloadedInAReport, testing::Values(
+    ReloadCase{"FewerInAKeyMovePastTheEnd", 10, 10, 9, WM_KEYDOWN, VK_DOWN},
+    ReloadCase{"AsManyInAKeyMovePastTheEnd", 3, 3, 2, WM_KEYDOWN, VK_DOWN},
+    ReloadCase{"AsManyInAKeyMovePastTheStart", 3, 3, 0, WM_KEYDOWN, VK_UP},
+    ReloadCase{"AsManyInAScrollPastTheEnd", 3, 3, 0, WM_VSCROLL, SB_LINEDOWN},
+    ReloadCase{"AsManyInAScrollPastTheStart", 3, 3, 0, WM_VSCROLL, SB_LINEUP},
+    // The slot below row 1 asks past the end; rows 0 and 1 are painted by then.
+    ReloadCase{"MoreInAPaintPastTheEnd", 2, 3, 0, WM_PAINT, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, WithRedrawOffEveryPaintRepeatsTheChangesAndDrawsNothing)
 {
