@@ -65,7 +65,7 @@ struct SelectionRecord {
     int on = 0;
     int extending = 0;         // ExtendingSelection scopes alive
     SelectionEnds ends;
-    CellRange shown;           // the range the picture was last brought to
+    CellRange painted;         // the range the whole picture last showed
     SelectionEnds reportedEnds;
     CellRange reportedRange;   // as TBN_RANGECHANGED last gave them
 };
