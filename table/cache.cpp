@@ -16,25 +16,27 @@ static CacheView ViewOf(TableState* table)
     return {table->cacheData, table->cacheSlots, PrivateOf<TablePrivate>(table).cacheIndex};
 }
 
+// A cell's stored answer is the cell's, whether it lies in the selected range
+// or not: the table sets TBF_SELECTED anew in every request.
 static CacheFields FieldsOf(const CellRecord& record)
 {
-    return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags),
+    return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags & ~TBF_SELECTED),
             reinterpret_cast<uintptr_t>(record.bitmap)};
 }
 
 // Serves the cell from the slot's entry: the fields into the record the
 // library works on, the text into the record the parent answers in.
 template <typename Answer>
-static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache, int slot)
+static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache, int slot, bool highlighted)
 {
     CacheHit<AnswerUnit<Answer>> hit = ReadCacheEntry<AnswerUnit<Answer>>(cache, slot);
     // A highlighted cell keeps the highlight colours its sender set.
-    if (record.param1 == 0) {
+    if (!highlighted) {
         record.textColor = hit.fields.textColor;
         record.backColor = hit.fields.backColor;
     }
     record.alignment = hit.fields.alignment;
-    record.flags = hit.fields.flags;
+    record.flags = hit.fields.flags | (record.flags & TBF_SELECTED);
     record.bitmap = reinterpret_cast<HBITMAP>(hit.fields.bitmap);
     // The text goes into the record's own buffer: the parent may have pointed
     // the record at a string of its own for an earlier cell, a constant say.
@@ -44,20 +46,27 @@ static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache,
     Traits::copy(AnswerBufferOf(answer), hit.text, Traits::length(hit.text) + 1);
 }
 
+// Whether the request comes preset with the highlight colours: the current
+// cell's always, a selected cell's with the highlight on.
+static bool PresetHighlighted(const TableState* table, const CellRecord& record)
+{
+    return record.param1 != 0 || ((record.flags & TBF_SELECTED) && table->highlightSelection);
+}
+
 bool CacheGetCell(CellRecord& record, TableState* table)
 {
     if (!table->cacheOn)
         return DeliverNotification(table, TBN_GETCELL);
     const int column = record.column;
     const int row = record.row;
+    const bool highlighted = PresetHighlighted(table, record);
     int slot = FindCacheSlot(ViewOf(table), column, row);
     if (slot >= 0) {
-        WithAnswerRecord(table, [&](auto& answer) { ServeHit(record, answer, ViewOf(table), slot); });
+        WithAnswerRecord(table, [&](auto& answer) { ServeHit(record, answer, ViewOf(table), slot, highlighted); });
         record.param2 = 1;
         return DeliverNotification(table, TBN_GETCELL);
     }
 
-    const bool highlighted = record.param1 != 0;
     record.param2 = 0;
     unsigned& stores = PrivateOf<TablePrivate>(table).cacheStores;
     const unsigned storesBefore = stores;

@@ -1,7 +1,7 @@
 // Painting the selected range: the highlight and TBF_SELECTED in the cell
 // requests of every paint path, the picture after each step equal to a full
-// repaint, only the rows whose picture changed asked for again, and nothing
-// different with the mode off.
+// repaint, only the rows whose picture changed asked for again, the cache
+// serving a cell's own answer, and nothing different with the mode off.
 #include "selection_fixture.h"
 
 #include <functional>
@@ -234,6 +234,39 @@ INSTANTIATE_TEST_SUITE_P(Steps, SelectionStep, testing::Values(
     StepCase{"Right", {3, 5}, {3, 4, 5}},
     StepCase{"Left", {1, 5}, {3, 4, 5}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The cache keeps a cell's own answer: a cell stored while it was selected
+// is served without the flag and the highlight once it is not, and a stored
+// cell that becomes selected is served with them.
+class SelectionCache : public SelectionPaint, public testing::WithParamInterface<bool> {};
+
+TEST_P(SelectionCache, ServesNoStaleFlagOrHighlight)
+{
+    bool highlight = GetParam();
+    HWND table = MakeWordGrid();
+    Send(table, TBM_SETHIGHLIGHT, highlight);
+    // A served cell is left as the cache fills it in.
+    host->answerCell = [](CellRecord& record) {
+        if (!record.param2)
+            lstrcpyA(record.text, Word);
+    };
+    ASSERT_EQ(TB_StartCache(table, 31), 1);
+    ASSERT_EQ(Select(table, 3, 6, 1, 2), 1);
+    TB_RefreshCache(table);
+    ExpectPainted(table, {1, 2, 3, 6}, {1, 2}, highlight);
+    Send(table, TBM_SETCURROW, 0, 8);
+    ExpectPainted(table, {1, 8, 1, 8}, {1, 8}, highlight);
+    ASSERT_EQ(Select(table, 3, 6, 1, 2), 1);
+    ExpectPainted(table, {1, 2, 3, 6}, {1, 2}, highlight);
+    // Most cells came from the cache.
+    int served = 0;
+    for (const Notification& n : Sent(TBN_GETCELL))
+        served += n.record.param2 == 1;
+    EXPECT_GT(served, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Highlight, SelectionCache, testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 // A parent that changes the range or the counts while it hears of the range
 // or answers a cell: the picture still ends as a full repaint draws it.
