@@ -4,6 +4,14 @@
 
 #include "paint_fixture.h"
 
+// TBM_SETSELECTION with the two ends and the TBSR_ flags.
+inline LRESULT SelectRange(HWND table, int anchorColumn, int anchorRow, int activeColumn, int activeRow,
+                           int flags = 0)
+{
+    TableRange range = {anchorColumn, anchorRow, activeColumn, activeRow, flags, 0, 0, 0, 0};
+    return SendMessageA(table, TBM_SETSELECTION, 0, LPARAM(&range));
+}
+
 class SelectionTest : public PaintTest {
 protected:
     // A grid whose cells keep the colours the table presets, so the
@@ -40,7 +48,6 @@ protected:
 
     static LRESULT Select(HWND table, int anchorColumn, int anchorRow, int activeColumn, int activeRow, int flags = 0)
     {
-        TableRange range = {anchorColumn, anchorRow, activeColumn, activeRow, flags};
-        return Send(table, TBM_SETSELECTION, 0, LPARAM(&range));
+        return SelectRange(table, anchorColumn, anchorRow, activeColumn, activeRow, flags);
     }
 };

@@ -49,8 +49,8 @@ protected:
 
     // Repaints the view and checks every request and every cell of it: the
     // flag, the current cell's mark, the preset colours, and the pixels of
-    // the background and of the word, which is drawn in the font's text
-    // colour, within the word's measured width from the text margin.
+    // the background and of the word, drawn in the preset text colour within
+    // the word's width in the test's font from the text margin.
     void ExpectPainted(HWND table, Block selected, Cell current, bool highlight = true)
     {
         ClearLog();
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-// The ANSI and the Unicode record carry the flag alike; the pictures match.
+// The same flags, colours and pixels through the ANSI and the wide record.
 class SelectionCells : public SelectionPaint, public testing::WithParamInterface<bool> {};
 
 TEST_P(SelectionCells, ShowTheHighlightAndCarryTheFlag)
@@ -140,12 +140,6 @@ struct PathCase {
 };
 
 class SelectionPaths : public SelectionPaint, public testing::WithParamInterface<PathCase> {};
-
-void SelectRange(HWND table, int anchorColumn, int anchorRow, int activeColumn, int activeRow, int flags = 0)
-{
-    TableRange range = {anchorColumn, anchorRow, activeColumn, activeRow, flags};
-    SendMessageA(table, TBM_SETSELECTION, 0, LPARAM(&range));
-}
 
 std::function<void(HWND)> Selecting(int activeColumn, int activeRow, int flags = 0)
 {
