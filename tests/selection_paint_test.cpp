@@ -181,6 +181,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, SelectionPaths, testing::Values(
               Sending(TBM_SETCURROW, 0, 3)}},
     PathCase{"RedrawRowAndCell",
              {Sending(TBM_REDRAWROW, 0, 5), Sending(TBM_REDRAWCELL, 2, 6), Sending(TBM_REDRAWCELL, 0, 6)}},
+    // A row redrawn while the range differs from the one the picture shows,
+    // the range then set back: the row does not keep the other range.
+    PathCase{"RowRedrawnUnderAnotherRange",
+             {[](HWND table) {
+                 SendMessageA(table, TBM_SETROWSELECT, 1, 0);
+                 SendMessageA(table, TBM_REDRAWROW, 0, 5);
+                 SendMessageA(table, TBM_SETROWSELECT, 0, 0);
+             }}},
     PathCase{"RedrawOffAndOn", {Sending(TBM_SETREDRAW, 0), Selecting(3, 8), Sending(TBM_SETCURROW, 0, 2),
                                 Sending(TBM_REDRAWROW, 0, 2), Sending(TBM_SETREDRAW, 1)}},
     PathCase{"HiddenCurrentRow", {Sending(TBM_HIDECURROW, 0), Sending(TBM_SETCURROW, 0, 3), Selecting(2, 7)}},
