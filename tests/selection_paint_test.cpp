@@ -51,7 +51,8 @@ protected:
     // flag, the current cell's mark, the preset colours, and the pixels of
     // the background and of the word, drawn in the preset text colour within
     // the word's width in the test's font from the text margin.
-    void ExpectPainted(HWND table, Block selected, Cell current, bool highlight = true)
+    // In row-select mode the current cell's mark and highlight take its row.
+    void ExpectPainted(HWND table, Block selected, Cell current, bool highlight = true, bool rowSelect = false)
     {
         ClearLog();
         Pixels pixels = FullRepaint(table);
@@ -63,10 +64,11 @@ protected:
             if (!asked.insert({column, row}).second)
                 continue;
             bool inside = selected.Holds(column, row);
-            bool lit = highlight && (inside || (column == current.column && row == current.row));
+            bool marked = row == current.row && (rowSelect || column == current.column);
+            bool lit = highlight && (inside || marked);
             std::string where = std::to_string(column) + "," + std::to_string(row);
             EXPECT_EQ((n.record.flags & TBF_SELECTED) != 0, inside) << where;
-            EXPECT_EQ(n.record.param1, column == current.column && row == current.row) << where;
+            EXPECT_EQ(n.record.param1, marked) << where;
             EXPECT_EQ(n.record.backColor, lit ? back : Back) << where;
             EXPECT_EQ(n.record.textColor, lit ? text : Ink) << where;
             RECT cell = CellPlace(table, column, row);
@@ -105,6 +107,17 @@ TEST_F(SelectionPaint, HighlightOffKeepsTheFlagAndTheTablesColours)
     Send(table, TBM_SETHIGHLIGHT, 0);
     ASSERT_EQ(Select(table, 3, 6, 1, 2), 1);
     ExpectPainted(table, {1, 2, 3, 6}, {1, 2}, false);
+}
+
+// In row-select mode the range takes whole rows, from the first column.
+TEST_F(SelectionPaint, RowSelectModeSelectsWholeRows)
+{
+    HWND table = MakeWordGrid();
+    Send(table, TBM_SETROWSELECT, 1);
+    ASSERT_EQ(Select(table, 2, 7, 1, 4), 1);
+    ExpectPainted(table, {0, 4, 3, 7}, {0, 4}, true, true);
+    ASSERT_EQ(Select(table, 1, 1, 1, 3), 1);
+    ExpectPainted(table, {0, 1, 3, 3}, {0, 3}, true, true);
 }
 
 // Switched on and off again, the mode leaves the requests and the picture as
