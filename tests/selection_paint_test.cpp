@@ -283,6 +283,39 @@ TEST_P(SelectionCache, ServesNoStaleFlagOrHighlight)
 INSTANTIATE_TEST_SUITE_P(Highlight, SelectionCache, testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
+// A parent that answers the bit itself: with the mode off the cache serves
+// its answer as it was given, as before the mode existed; with it on the bit
+// is the table's, in every cell served.
+TEST_F(SelectionPaint, CacheServesTheParentsOwnBitOnlyWithTheModeOff)
+{
+    HWND table = MakeWordGrid();
+    Send(table, TBM_SETSELECTMODE, 0);
+    host->answerCell = [](CellRecord& record) {
+        if (!record.param2) {
+            lstrcpyA(record.text, Word);
+            record.flags = TBF_SELECTED | TBF_CHECKED;
+        }
+    };
+    ASSERT_EQ(TB_StartCache(table, 31), 1);
+    FullRepaint(table);
+    for (bool on : {false, true}) {
+        Send(table, TBM_SETSELECTMODE, on);
+        SelectRange(table, 3, 6, 1, 2);
+        ClearLog();
+        FullRepaint(table);
+        int served = 0;
+        for (const Notification& n : Sent(TBN_GETCELL)) {
+            if (n.record.param2 != 1)
+                continue;
+            ++served;
+            bool selected = on && Block{1, 2, 3, 6}.Holds(n.record.column, n.record.row);
+            int expected = TBF_CHECKED | (!on || selected ? TBF_SELECTED : 0);
+            EXPECT_EQ(n.record.flags, expected) << n.record.column << "," << n.record.row << (on ? " on" : " off");
+        }
+        EXPECT_GT(served, 30);
+    }
+}
+
 // A parent that changes the range or the counts while it hears of the range
 // or answers a cell: the picture still ends as a full repaint draws it.
 struct ParentCase {
