@@ -4,9 +4,9 @@
 //   tq3220_bench [--quick] [--csv FILE] [--only MEASURE] [--runs N] [--costs]
 //
 // --only runs one measure (as named in the printed table, or "best fit",
-// "cache", "unicode" or "columns"), --runs sets the number of repetitions: for
-// profiling one thing at a time. --costs first prints what single
-// window-system calls cost here. The run ends with the speed goals and
+// "cache", "unicode", "selection" or "columns"), --runs sets the number of
+// repetitions: for profiling one thing at a time. --costs first prints what
+// single window-system calls cost here. The run ends with the speed goals and
 // whether it met them.
 //
 // Prints a table of medians, spreads and ratios, writes every sample to the
@@ -295,35 +295,43 @@ void MeasureCache(HWND frame, const std::vector<Measure>& all, int runs)
     }
 }
 
-// A Unicode table against the ANSI one, their parents answering the same
-// texts: full repaints and one-row scroll steps, the two run one after the
-// other; both must show the same picture.
-void MeasureUnicode(HWND frame, const std::vector<Measure>& measures, int runs)
+// A kind of table against the plain one, on the same texts: the two run one
+// after the other, each measure's ratio a goal of at most `limit`. With
+// `samePicture` both must show the same picture.
+struct Pairing {
+    const char* name;     // of the measures in the CSV
+    const char* title;    // printed above the figures
+    const char* labels[2];
+    const char* goal;     // the goals' names: goal, measure, "against" against
+    const char* against;
+    double limit;
+    bool samePicture;
+};
+
+void MeasureAgainstTable(Variant* other, const Pairing& pairing, const std::vector<Measure>& measures, int runs)
 {
-    Variant* unicode = CreateUnicodeTable(frame);
-    variants.push_back(unicode);
-    const std::vector<Variant*> compared = {variants[0], unicode};
+    variants.push_back(other);
+    const std::vector<Variant*> compared = {variants[0], other};
     std::vector<std::vector<Series>> results(measures.size(), std::vector<Series>(compared.size()));
     for (int run = 0; run < runs; ++run)
         for (size_t m = 0; m < measures.size(); ++m) {
-            std::string name = std::string("unicode: ") + measures[m].name;
+            std::string name = std::string(pairing.name) + ": " + measures[m].name;
             Picture pictures[2];
             for (size_t v = 0; v < compared.size(); ++v)
                 Record(results[m][v], name.c_str(), compared[v]->Name(),
                        Run(*compared[v], measures[m], &pictures[v]));
-            if (run == 0 && !SamePicture(pictures[0], pictures[1]))
-                Fail(*unicode, measures[m], "the picture differs from the ANSI table's");
+            if (pairing.samePicture && run == 0 && !SamePicture(pictures[0], pictures[1]))
+                Fail(*other, measures[m], "the picture differs from the plain table's");
         }
-    printf("\na Unicode table against the ANSI one, the same texts:\n"
-           "ms per step, median [min..max], answers per step\n");
+    printf("\n%s:\nms per step, median [min..max], answers per step\n", pairing.title);
     for (size_t m = 0; m < measures.size(); ++m) {
         double ratio = PairedRatio(results[m][1], results[m][0]);
         printf("  %-16s", measures[m].name);
-        PrintPair("ansi", Summarise(results[m][0]));
-        PrintPair("unicode", Summarise(results[m][1]));
+        PrintPair(pairing.labels[0], Summarise(results[m][0]));
+        PrintPair(pairing.labels[1], Summarise(results[m][1]));
         printf(" %.2fx\n", ratio);
-        goals.push_back({std::string("Unicode table, ") + measures[m].name + ", against the ANSI table", ratio, 1.05,
-                         "x"});
+        goals.push_back({std::string(pairing.goal) + ", " + measures[m].name + ", against " + pairing.against, ratio,
+                         pairing.limit, "x"});
     }
 }
 
@@ -404,8 +412,8 @@ int main(int argc, char** argv)
         measures.erase(std::remove_if(measures.begin(), measures.end(),
                                       [only](const Measure& m) { return strcmp(m.name, only) != 0; }),
                        measures.end());
-        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0 && strcmp(only, "unicode") != 0 &&
-            strcmp(only, "columns") != 0) {
+        if (measures.empty() && strcmp(only, "best fit") != 0 && strcmp(only, "cache") != 0 &&
+            strcmp(only, "unicode") != 0 && strcmp(only, "selection") != 0 && strcmp(only, "columns") != 0) {
             fprintf(stderr, "tq3220_bench: no measure named %s\n", only);
             return 2;
         }
@@ -470,7 +478,15 @@ int main(int argc, char** argv)
     if (!only || strcmp(only, "cache") == 0)
         MeasureCache(frame, repaintAndScroll, runs);
     if (!only || strcmp(only, "unicode") == 0)
-        MeasureUnicode(frame, repaintAndScroll, runs);
+        MeasureAgainstTable(CreateUnicodeTable(frame),
+                            {"unicode", "a Unicode table against the ANSI one, the same texts", {"ansi", "unicode"},
+                             "Unicode table", "the ANSI table", 1.05, true},
+                            repaintAndScroll, runs);
+    if (!only || strcmp(only, "selection") == 0)
+        MeasureAgainstTable(CreateSelectingTable(frame),
+                            {"selection", "rows 2..40 of columns 1..8 selected against no selection", {"none", "selected"},
+                             "rows 2..40 x columns 1..8 selected", "none selected", 1.02, false},
+                            {repaintAndScroll[0]}, runs);
     if (!only || strcmp(only, "columns") == 0)
         ReportColumns(frame, runs);
     PrintGoals();

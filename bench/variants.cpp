@@ -14,6 +14,7 @@ constexpr int BestFitId = 3;
 constexpr int SlowTableId = 4;  // and 5
 constexpr int CachedTableId = 6;
 constexpr int UnicodeTableId = 7;
+constexpr int SelectingTableId = 8;
 constexpr double SlowAnswerMs = 0.020;
 
 void Variant::Repaint()
@@ -115,6 +116,25 @@ private:
     bool slow_;
 };
 
+// The table with range selection on and a large range selected whenever the
+// view is set: rows 2..40 of columns 1..8, its active end (the current cell)
+// at the top left.
+class SelectingTableVariant : public TableVariant {
+public:
+    explicit SelectingTableVariant(HWND frame) : TableVariant(frame, SelectingTableId, "selection", false)
+    {
+        SendMessageA(window_, TBM_SETSELECTMODE, 1, 0);
+    }
+
+    void SetView(int topRow, int currentRow) override
+    {
+        TableVariant::SetView(topRow, currentRow);
+        TableRange range = {8, 40, 1, 2, 0, 0, 0, 0, 0};
+        SendMessageA(window_, TBM_SETSELECTION, 0, LPARAM(&range));
+        Variant::Repaint();
+    }
+};
+
 class ListViewVariant : public Variant {
 public:
     explicit ListViewVariant(HWND frame)
@@ -204,6 +224,12 @@ Variant* CreateSlowParentTable(HWND frame, bool cached)
 Variant* CreateUnicodeTable(HWND frame)
 {
     tables.push_back(new TableVariant(frame, UnicodeTableId, "unicode", false, TBS_UNICODE));
+    return tables.back();
+}
+
+Variant* CreateSelectingTable(HWND frame)
+{
+    tables.push_back(new SelectingTableVariant(frame));
     return tables.back();
 }
 

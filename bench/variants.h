@@ -42,6 +42,8 @@ Variant* CreateSlowParentTable(HWND frame, bool cached);
 Variant* CreateCachedTable(HWND frame);
 // A Unicode table whose parent answers the same texts in the wide record.
 Variant* CreateUnicodeTable(HWND frame);
+// The table with range selection on and rows 2..40 of columns 1..8 selected.
+Variant* CreateSelectingTable(HWND frame);
 
 // Busy for as long as the slow parent takes to answer a cell.
 void SpendSlowAnswer();

@@ -473,7 +473,10 @@ TQ3220_API int WINAPI TB_ExtendTextW(CellRecordW* record, int alignment, COLORRE
  * (15 cells of up to 24 characters per kilobyte, 16 on x64) for the table; afterwards
  * every TBN_GETCELL of that table carries param2 1 when the record is already
  * pre-filled from the cache, and 0 when the parent must supply the cell, which
- * is then stored unless it is highlighted (param1 1) or owner-drawn. Result:
+ * is then stored unless it is highlighted (param1 1, or TBF_SELECTED with the
+ * highlight on) or owner-drawn. While range selection is on, TBF_SELECTED is
+ * neither stored nor served: a served cell has the bit of its own request.
+ * Result:
  * 1 on, 0 no memory (or not a table), -1 already on. Cached texts longer than
  * 255 characters come back empty. TB_RefreshCache empties it; always 1.
  * A Unicode table's cache stores the texts of CellRecordW exactly, as UTF-16

@@ -8,6 +8,7 @@
 #include "cache_layout.h"
 #include "lookup.h"
 #include "notify.h"
+#include "selection.h"
 
 #include <string>
 
@@ -16,25 +17,34 @@ static CacheView ViewOf(TableState* table)
     return {table->cacheData, table->cacheSlots, PrivateOf<TablePrivate>(table).cacheIndex};
 }
 
-static CacheFields FieldsOf(const CellRecord& record)
+// The flag bits that are the table's to set in every request, never the
+// answer's: TBF_SELECTED while range selection is on. They are neither stored
+// nor served, so a cell's entry is the cell's whether it lay in the range or not.
+static int RequestBits(const TableState* table)
 {
-    return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags),
+    return SelectionOn(table) ? TBF_SELECTED : 0;
+}
+
+static CacheFields FieldsOf(const CellRecord& record, int requestBits)
+{
+    return {record.textColor, record.backColor, int32_t(record.alignment), int32_t(record.flags & ~requestBits),
             reinterpret_cast<uintptr_t>(record.bitmap)};
 }
 
 // Serves the cell from the slot's entry: the fields into the record the
 // library works on, the text into the record the parent answers in.
 template <typename Answer>
-static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache, int slot)
+static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache, int slot, bool highlighted,
+                     int requestBits)
 {
     CacheHit<AnswerUnit<Answer>> hit = ReadCacheEntry<AnswerUnit<Answer>>(cache, slot);
     // A highlighted cell keeps the highlight colours its sender set.
-    if (record.param1 == 0) {
+    if (!highlighted) {
         record.textColor = hit.fields.textColor;
         record.backColor = hit.fields.backColor;
     }
     record.alignment = hit.fields.alignment;
-    record.flags = hit.fields.flags;
+    record.flags = (hit.fields.flags & ~requestBits) | (record.flags & requestBits);
     record.bitmap = reinterpret_cast<HBITMAP>(hit.fields.bitmap);
     // The text goes into the record's own buffer: the parent may have pointed
     // the record at a string of its own for an earlier cell, a constant say.
@@ -44,20 +54,30 @@ static void ServeHit(CellRecord& record, Answer& answer, const CacheView& cache,
     Traits::copy(AnswerBufferOf(answer), hit.text, Traits::length(hit.text) + 1);
 }
 
+// The current cell (param1) keeps its preset colours and is never stored, as
+// is a cell of the range while the highlight presets it to the highlight.
+static bool PresetHighlighted(const TableState* table, const CellRecord& record)
+{
+    return record.param1 != 0 || ((record.flags & TBF_SELECTED) && table->highlightSelection);
+}
+
 bool CacheGetCell(CellRecord& record, TableState* table)
 {
     if (!table->cacheOn)
         return DeliverNotification(table, TBN_GETCELL);
     const int column = record.column;
     const int row = record.row;
+    const bool highlighted = PresetHighlighted(table, record);
+    const int requestBits = RequestBits(table);
     int slot = FindCacheSlot(ViewOf(table), column, row);
     if (slot >= 0) {
-        WithAnswerRecord(table, [&](auto& answer) { ServeHit(record, answer, ViewOf(table), slot); });
+        WithAnswerRecord(table, [&](auto& answer) {
+            ServeHit(record, answer, ViewOf(table), slot, highlighted, requestBits);
+        });
         record.param2 = 1;
         return DeliverNotification(table, TBN_GETCELL);
     }
 
-    const bool highlighted = record.param1 != 0;
     record.param2 = 0;
     unsigned& stores = PrivateOf<TablePrivate>(table).cacheStores;
     const unsigned storesBefore = stores;
@@ -72,8 +92,9 @@ bool CacheGetCell(CellRecord& record, TableState* table)
     // Only a store made while the parent answered, by a paint of its own say,
     // can have put the cell into the cache since it was missed.
     WithAnsweredRecord([&](auto& answer) {
-        if (answer.text && StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row, FieldsOf(record),
-                                           AnswerTextOf(answer), stores != storesBefore))
+        if (answer.text && StoreCacheEntry(ViewOf(table), &table->cacheNext, column, row,
+                                           FieldsOf(record, requestBits), AnswerTextOf(answer),
+                                           stores != storesBefore))
             ++stores;
     });
     return true;

@@ -66,7 +66,7 @@ struct SelectionRecord {
     int extending = 0;         // ExtendingSelection scopes alive
     int settling = 0;          // TBM_SETSELECTION moving the row, then the column
     SelectionEnds ends;
-    CellRange shown;           // the range the picture was last brought to
+    CellRange painted;         // the range the whole picture last showed
     SelectionEnds reportedEnds;
     CellRange reportedRange;   // as TBN_RANGECHANGED last gave them
 };

@@ -10,6 +10,7 @@
 #include "row_context.h"
 #include "selection.h"
 
+#include <algorithm>
 #include <climits>
 
 // A paint cycle with the table font selected.
@@ -82,6 +83,7 @@ static void ValidateOnly(TableState* table)
 
 static void RememberPainted(TableState* table)
 {
+    MarkSelectionPainted(table);
     table->paintedTopRow = table->topRow;
     table->paintedLeftColumn = table->leftColumn;
     table->paintedRow = table->currentRow;
@@ -228,6 +230,24 @@ static bool CanShiftPicture(const TableState* table)
     return shift != 1 || SaturatingSum(table->topRow, lastSlot) < table->rowCount;
 }
 
+// The rows of the view whose part of the range changed, but for those the
+// step painted already. Gives whether the table is still alive.
+template <typename PaintedAlready>
+static bool PaintSelectionChanges(TableState* table, RowsPaint& rows, const RECT& client, RowSpan changed,
+                                  PaintedAlready paintedAlready)
+{
+    if (changed.first < 0)
+        return true;
+    SlotSpan slots = SlotsMeeting(client.top, client.bottom, table->rowHeight);
+    // The range may reach far beyond the view: only the rows in it are asked for.
+    long long first = std::max<long long>(changed.first, (long long)table->topRow + slots.first);
+    long long last = std::min<long long>(changed.last, (long long)table->topRow + slots.last);
+    for (long long row = first; row <= last; ++row)
+        if (!paintedAlready(int(row)) && !PaintRowInView(table, rows, client, int(row), -1))
+            return false;
+    return true;
+}
+
 static void RepaintChangedRows(TableState* table)
 {
     HDC dc = GetTableDC(table);
@@ -235,29 +255,38 @@ static void RepaintChangedRows(TableState* table)
     RECT client;
     GetClientRect(table->window, &client);
     int height = table->rowHeight;
+    RowSpan changed = UnpaintedSelectionRows(table);
     RowsPaint rows(dc);
-    // The second row is not painted when the parent destroyed the table
-    // while the first one was asked for.
+    // The next row is not painted when the parent destroyed the table while
+    // one before was asked for.
+    bool alive = true;
     if (table->topRow == table->paintedTopRow) {
         // The old current row loses its highlight and frame.
-        if (table->paintedRow == table->currentRow || PaintRowInView(table, rows, client, table->paintedRow, -1))
-            PaintRowInView(table, rows, client, table->currentRow, -1);
+        int oldRow = table->paintedRow, newRow = table->currentRow;
+        alive = (oldRow == newRow || PaintRowInView(table, rows, client, oldRow, -1)) &&
+                PaintRowInView(table, rows, client, newRow, -1) &&
+                PaintSelectionChanges(table, rows, client, changed,
+                                      [=](int row) { return row == oldRow || row == newRow; });
     } else if (table->topRow < table->paintedTopRow) {
         RECT below = client;
         below.top += height;
         ScrollPicture(table->window, dc, height, below);
-        if (PaintRowInView(table, rows, client, table->topRow, -1))
-            PaintRowInView(table, rows, client, table->topRow + 1, -1);
+        int top = table->topRow;
+        alive = PaintRowInView(table, rows, client, top, -1) && PaintRowInView(table, rows, client, top + 1, -1) &&
+                PaintSelectionChanges(table, rows, client, changed,
+                                      [=](int row) { return row == top || row == top + 1; });
     } else {
         RECT above = client;
         above.bottom -= height;
         ScrollPicture(table->window, dc, -height, above);
         SlotSpan slots = SlotsBelowShiftedPicture(client.bottom, height);
-        for (int slot = slots.last; slot >= slots.first; --slot)
-            if (!PaintRowInView(table, rows, client, SaturatingSum(table->topRow, slot), -1))
-                break;
+        for (int slot = slots.last; alive && slot >= slots.first; --slot)
+            alive = PaintRowInView(table, rows, client, SaturatingSum(table->topRow, slot), -1);
+        int firstNew = SaturatingSum(table->topRow, slots.first);
+        alive = alive && PaintSelectionChanges(table, rows, client, changed,
+                                               [=](int row) { return row >= firstNew; });
     }
-    if (!TableDead(table))
+    if (alive)
         rows.Finish();
     rows.End();
     ReleaseDC(table->window, dc);
@@ -302,18 +331,18 @@ static bool IsEmpty(const TableState* table)
     return table->rowCount == 0 || table->columnCount == 0;
 }
 
-// The parent may move the view or the current cell while it answers a report
-// or a cell request of a paint. The rows painted before, and the rest of the
-// row being painted, then lie where other rows are now or show the old
-// current cell's highlight and frame: the table is painted again. So it is
-// when the parent loads rows anew: its own message loop may have painted the
-// table empty meanwhile, over rows this paint counts as drawn, and the row
-// heading with it.
+// The parent may move the view or the current cell, or change the range,
+// while it answers a report or a cell request of a paint. The rows painted
+// before, and the rest of the row being painted, then lie where other rows
+// are now or show the old current cell's highlight and frame or the old
+// range: the table is painted again. So it is when the parent loads rows
+// anew: its own message loop may have painted the table empty meanwhile,
+// over rows this paint counts as drawn, and the row heading with it.
 class ViewWatch {
 public:
     explicit ViewWatch(const TableState* table)
         : topRow_(table->topRow), leftColumn_(table->leftColumn), currentRow_(table->currentRow),
-          currentColumn_(table->currentColumn), rowLoads_(RowLoads(table))
+          currentColumn_(table->currentColumn), rowLoads_(RowLoads(table)), selected_(SelectedRange(table))
     {
     }
     void RepaintIfMoved(TableState* table) const
@@ -322,7 +351,8 @@ public:
             return;
         bool reloaded = RowLoads(table) != rowLoads_;
         if (reloaded || table->topRow != topRow_ || table->leftColumn != leftColumn_ ||
-            table->currentRow != currentRow_ || table->currentColumn != currentColumn_)
+            table->currentRow != currentRow_ || table->currentColumn != currentColumn_ ||
+            SelectedRange(table) != selected_)
             InvalidateTable(table);
         if (reloaded)
             InvalidateWindow(table->rowHeading);
@@ -331,6 +361,7 @@ public:
 private:
     int topRow_, leftColumn_, currentRow_, currentColumn_;
     unsigned rowLoads_;
+    CellRange selected_;
 };
 
 static void Paint(TableState* table)
@@ -343,12 +374,13 @@ static void Paint(TableState* table)
     // then, too, only the background is left to show.
     if (!IsEmpty(table) && !ReportChanges(table))
         return;
-    // The range follows the moves just reported; rows whose part of it changed
-    // wait to be painted from here on.
+    // The range follows the moves just reported; the paint below brings the
+    // rows whose part of it changed up to date.
     if (!ReportSelection(table))
         return;
     if (IsEmpty(table)) {
         PaintEmpty(table);
+        MarkSelectionPainted(table);
         return;
     }
     // With painting off nothing is drawn and nothing is marked as painted, so
@@ -385,6 +417,10 @@ LRESULT RedrawRow(TableState* table, int row, int column)
     // table's background there.
     if (row < table->topRow || row > SaturatingSum(table->topRow, table->visibleRows) || row >= table->rowCount)
         return 0;
+    // The row shows the range as it stands; should the rest of the picture
+    // show another, the rows between the two wait to be painted.
+    SyncSelection(table);
+    InvalidateUnpaintedSelection(table);
     HDC dc = GetTableDC(table);
     ClipOutEditChild(table, dc);
     RECT client;

@@ -27,6 +27,7 @@ struct RowLayout {
     COLORREF fillerBack;    // the table's background as the row began, also in a highlighted row
     bool holdsCurrentCell;  // cell-select mode, the current row
     CellRange selected;     // the selected range, empty when the row holds none of it
+    CellColours selectedColours;  // what cells of the range are preset to
 };
 
 }  // namespace
@@ -229,9 +230,6 @@ static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
     layout.colours = {table->textColor, table->backColor};
     layout.fillerBack = table->backColor;
     layout.holdsCurrentCell = false;
-    layout.selected = SelectedRange(table);
-    if (!layout.selected.HoldsRow(row))
-        layout.selected = CellRange{};
     g_cellRecord.param1 = 0;
     if (row == table->currentRow) {
         if (table->rowSelect) {
@@ -242,6 +240,13 @@ static RowLayout LayOutRow(TableState* table, const RECT& slot, int row)
             layout.holdsCurrentCell = true;
         }
     }
+    layout.selected = SelectedRange(table);
+    if (!layout.selected.HoldsRow(row))
+        layout.selected = CellRange{};
+    else if (table->highlightSelection)
+        layout.selectedColours = HighlightColours();
+    else
+        layout.selectedColours = layout.colours;
     return layout;
 }
 
@@ -289,8 +294,7 @@ bool PaintRow(TableState* table, HDC dc, const RECT& slot, int row, int column, 
             int flags = 0;
             if (layout.selected.Holds(layout.row, c)) {
                 flags = TBF_SELECTED;
-                if (table->highlightSelection)
-                    colours = HighlightColours();
+                colours = layout.selectedColours;
             }
             bool alive;
             RECT given = {left, layout.top, right, layout.bottom};

@@ -68,15 +68,27 @@ CellRange SyncSelection(TableState* table)
 {
     SelectionRecord& selection = SelectionOf(table);
     selection.ends = CurrentEnds(table);
-    CellRange range = RangeOfEnds(table, selection.ends);
-    InvalidateRows(table, ChangedRows(selection.shown, range));
-    selection.shown = range;
-    return range;
+    return RangeOfEnds(table, selection.ends);
 }
 
 CellRange SelectedRange(const TableState* table)
 {
-    return SelectionOf(table).shown;
+    return RangeOfEnds(table, SelectionOf(table).ends);
+}
+
+RowSpan UnpaintedSelectionRows(const TableState* table)
+{
+    return ChangedRows(SelectionOf(table).painted, SelectedRange(table));
+}
+
+void MarkSelectionPainted(TableState* table)
+{
+    SelectionOf(table).painted = SelectedRange(table);
+}
+
+void InvalidateUnpaintedSelection(TableState* table)
+{
+    InvalidateRows(table, UnpaintedSelectionRows(table));
 }
 
 LRESULT SetSelectMode(TableState* table, WPARAM on)
@@ -85,6 +97,8 @@ LRESULT SetSelectMode(TableState* table, WPARAM on)
     selection.on = ExactlyOneFlag(on);
     selection.ends = {};
     SyncSelection(table);
+    // No move of the current cell paints the change.
+    InvalidateUnpaintedSelection(table);
     return selection.on;
 }
 
@@ -113,6 +127,7 @@ void StretchSelection(TableState* table, int whole, bool extend)
         selection.ends = EndsAt(table->currentRow, table->currentColumn);
     selection.ends.whole = whole;
     SyncSelection(table);
+    InvalidateUnpaintedSelection(table);
 }
 
 bool ReportSelection(TableState* table)

@@ -16,14 +16,24 @@
 LRESULT SetSelectMode(TableState* table, WPARAM on);
 bool SelectionOn(const TableState* table);
 
-// Brings the ends up to the current cell and the counts, and invalidates the
-// rows of the view whose picture the change of range alters. Gives the range,
-// empty while the mode is off.
+// Brings the ends up to the current cell and the counts. Gives the range,
+// empty while the mode is off. The picture catches up at the next paint,
+// which compares the range with the one it last painted.
 CellRange SyncSelection(TableState* table);
 
 // The range as last brought up to date, for painting: cells of this range are
 // drawn selected.
 CellRange SelectedRange(const TableState* table);
+
+// The rows whose picture the range changed since the whole table last showed
+// it; first is -1 when none did. A paint that brings every row up to date
+// then marks the range painted.
+RowSpan UnpaintedSelectionRows(const TableState* table);
+void MarkSelectionPainted(TableState* table);
+
+// After a paint of some rows only: the rows that now show a range other than
+// the one the rest of the picture shows wait for the next paint.
+void InvalidateUnpaintedSelection(TableState* table);
 
 // Moves of the current cell while one lives extend the range from the anchor.
 class ExtendingSelection {

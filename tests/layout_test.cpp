@@ -23,17 +23,6 @@ void SetWidths(HWND table, const std::vector<int>& widths)
         SendMessageA(table, TBM_SETCOLWIDTH, column, widths[column]);
 }
 
-int TextWidth(HFONT font, const char* text)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font);
-    SIZE extent;
-    GetTextExtentPointA(dc, text, lstrlenA(text), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    return extent.cx;
-}
-
 }  // namespace
 
 class LayoutTest : public NavigationTest {};

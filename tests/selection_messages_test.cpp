@@ -1,39 +1,11 @@
 // The selected range through its messages: set, read back, painted and
 // reported, and kept inside the table as the counts fall.
-#include "paint_fixture.h"
+#include "selection_fixture.h"
 
 namespace {
 
-class SelectionMessages : public PaintTest {
+class SelectionMessages : public SelectionTest {
 protected:
-    // A grid whose cells keep the colours the table presets, so the
-    // selection's highlight shows.
-    HWND MakeSelectingGrid(int rows = 30)
-    {
-        HWND table = MakeGrid(rows, {50, 60, 70, 80});
-        host->answerCell = [](CellRecord& record) { record.text[0] = 0; };
-        Send(table, TBM_SETHIGHLIGHT, 1);
-        EXPECT_EQ(Send(table, TBM_SETSELECTMODE, 1), 1);
-        FullRepaint(table);
-        ClearLog();
-        return table;
-    }
-
-    static TableRange Selection(HWND table, LRESULT* answer = nullptr)
-    {
-        TableRange range;
-        LRESULT got = Send(table, TBM_GETSELECTION, 0, LPARAM(&range));
-        if (answer)
-            *answer = got;
-        return range;
-    }
-
-    static LRESULT Select(HWND table, int anchorColumn, int anchorRow, int activeColumn, int activeRow, int flags = 0)
-    {
-        TableRange range = {anchorColumn, anchorRow, activeColumn, activeRow, flags};
-        return Send(table, TBM_SETSELECTION, 0, LPARAM(&range));
-    }
-
     // The selected cells' requests and background, cell by cell, over the rows in view.
     void ExpectSelectedCells(HWND table, int firstColumn, int firstRow, int lastColumn, int lastRow)
     {
@@ -45,8 +17,7 @@ protected:
             EXPECT_EQ((n.record.flags & TBF_SELECTED) != 0, inside) << n.record.column << "," << n.record.row;
             EXPECT_EQ(n.record.backColor == highlight, inside) << n.record.column << "," << n.record.row;
             // The middle of the cell, away from its focus frame and lines.
-            CellGeometry cell = {n.record.column, n.record.row};
-            Send(table, TBM_GETCELLRECT, 0, LPARAM(&cell));
+            RECT cell = CellPlace(table, n.record.column, n.record.row);
             COLORREF shown = pixels.at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
             EXPECT_EQ(shown == highlight, inside) << n.record.column << "," << n.record.row;
         }

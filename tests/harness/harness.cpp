@@ -246,6 +246,17 @@ TEXTMETRICA MeasureFont(HFONT font)
     return metrics;
 }
 
+int TextWidth(HFONT font, const char* text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent;
+    GetTextExtentPointA(dc, text, lstrlenA(text), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return extent.cx;
+}
+
 int FrameHeight(HWND window)
 {
     RECT outer, client;

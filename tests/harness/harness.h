@@ -104,6 +104,8 @@ public:
 
 // tmHeight and tmAveCharWidth of a font (0 = the system font) on a screen DC.
 TEXTMETRICA MeasureFont(HFONT font);
+// The width of a text in a font, measured on a screen DC.
+int TextWidth(HFONT font, const char* text);
 
 // A child window of a class of the test's own, registered on first use.
 HWND CreateTestChild(const char* className, WNDPROC procedure, HWND parent, DWORD style, const RECT& place);
