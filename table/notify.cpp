@@ -88,9 +88,6 @@ bool DeliverNotification(TableState* table, int code)
     // it by a Shift key or a drag at that moment (selection.h).
     int& extending = PrivateOf<TablePrivate>(table).selection.extending;
     int extendingBefore = extending;
-    // The table's own move so far extends the range before the parent hears.
-    if (extendingBefore)
-        SyncSelection(table);
     extending = 0;
     SendCommand(table, g_cellRecord, code, table->controlId, table->window);
     if (TableDead(table))
