@@ -2,7 +2,6 @@
 #include "notify.h"
 #include "answer_text.h"
 #include "lookup.h"
-#include "selection.h"
 
 #include <cstring>
 
@@ -92,11 +91,6 @@ bool DeliverNotification(TableState* table, int code)
     SendCommand(table, g_cellRecord, code, table->controlId, table->window);
     if (TableDead(table))
         return false;
-    // A paint the parent asked for meanwhile may wait for the table's own,
-    // so the range takes in the parent's moves now, before the table's
-    // extending goes on.
-    if (extendingBefore)
-        SyncSelection(table);
     extending = extendingBefore;
     return true;
 }
